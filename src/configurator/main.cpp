@@ -1,6 +1,6 @@
 // Program entry: command line, theme, main window, progress window, event loop.
 
-#include "error_box.h"
+#include "message_presenter.h"
 #include "install_check.h"
 #include "main_window.h"
 #include "printing_options.h"

@@ -6,7 +6,7 @@
 #include "file_action.h"
 #include "file_error.h"
 #include "main_page.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "o2_target_grid.h"
 #include "path_text.h"
 #include "settings_file.h"

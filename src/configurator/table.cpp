@@ -1,7 +1,7 @@
 #include "table.h"
 
 #include "colour.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "path_text.h"
 
 #include <QLineEdit>

@@ -1,11 +1,10 @@
 #include "uploader_window.h"
 
 #include "bar_gauge.h"
-#include "error_box.h"
+#include "message_presenter.h"
 #include "file_io.h"
 #include "firmware_exchange.h"
 #include "firmware_file.h"
-#include "message_box.h"
 #include "path_text.h"
 #include "port_combo_box.h"
 #include "port_open_hint.h"

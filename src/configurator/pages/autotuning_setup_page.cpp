@@ -10,7 +10,7 @@
 #include "live_processing.h"
 #include "log.h"
 #include "menu_items.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "numbers.h"
 #include "o2_target_grid.h"
 #include "oxygen_sensor.h"

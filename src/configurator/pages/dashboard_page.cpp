@@ -6,7 +6,7 @@
 #include "colour.h"
 #include "control_factory.h"
 #include "digit_boxes.h"
-#include "error_box.h"
+#include "message_presenter.h"
 #include "log.h"
 #include "menu_items.h"
 #include "messages.h"

@@ -3,7 +3,7 @@
 #include "actions.h"
 #include "control_factory.h"
 #include "converter_protocol.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "path_text.h"
 #include "port_combo_box.h"
 #include "port_open_hint.h"

@@ -2,7 +2,7 @@
 
 #include "digit_filter.h"
 #include "edit_events.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "path_text.h"
 
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "link_report_presenter.h"
 
-#include "error_box.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "rxtx.h"
 
 void PresentLinkReports(TRXTX& link) {

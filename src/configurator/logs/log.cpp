@@ -2,11 +2,10 @@
 
 #include "converter_protocol.h"
 #include "default_file_name.h"
-#include "error_box.h"
+#include "message_presenter.h"
 #include "live_processing.h"
 #include "log_chart.h"
 #include "log_csv.h"
-#include "message_box.h"
 #include "o2_target_grid.h"
 #include "path_text.h"
 #include "rxtx.h"

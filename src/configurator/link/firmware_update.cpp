@@ -8,7 +8,7 @@
 #include "firmware_file.h"
 #include "firmware_page.h"
 #include "log.h"
-#include "message_box.h"
+#include "message_presenter.h"
 #include "path_text.h"
 #include "rxtx.h"
 #include "table.h"
