@@ -1,3 +1,7 @@
+if(WIN32)
+  include(cmake/packaging_windows.cmake)
+  return()
+endif()
 # Debian packages, one per program: users who only update the firmware install the small uploader.
 # `cmake --build <folder> --target package` writes them into the build folder.
 set(CPACK_GENERATOR DEB)
