@@ -17,6 +17,7 @@
 #include "rxtx.h"
 #include "settings.h"
 #include "path_text.h"
+#include "platform_disk_sync.h"
 #include "table.h"
 #include "table_backups.h"
 #include "table_compare_page.h"
@@ -55,6 +56,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Every window of the program, message boxes included, uses the base font.
     QApplication::setFont(BaseFont());
     resize(727, 555);
+    // Every file this window saves survives a power cut just after the save.
+    useDurableSaves();
     actions = std::make_unique<TActions>(this);
     FormCreate();
     keyPreview = new TKeyPreview(

@@ -1,8 +1,10 @@
 #include "file_io.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -12,27 +14,26 @@ std::string describe(const char* what, const fs::path& path) {
     return std::string(what) + ": " + path.string();
 }
 
-// A name beside target that no file has yet, so the save never overwrites a stranger's file.
-fs::path unusedPathBeside(const fs::path& target) {
-    constexpr int attempts = 100;
-    for (int i = 0; i < attempts; ++i) {
-        fs::path candidate = target;
-        candidate += ".saving" + std::to_string(i);
-        std::error_code unknown; // a name whose status cannot be read is tried, and fails when created
-        if (!fs::exists(fs::symlink_status(candidate, unknown)))
-            return candidate;
-    }
-    throw FileError(FileError::Reason::CannotCreate, describe("no free temporary name beside", target));
+DiskSync*& installedSync() {
+    static DiskSync* sync = nullptr;
+    return sync;
 }
 
 void writeAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Whatever an interrupted save left under this name goes; the new file is created afresh, so a link
+    // planted under the name is never followed.
+    std::error_code ignored;
+    fs::remove(path, ignored);
+#ifdef _WIN32
+    // The C runtime mingw-w64 links by default knows no "x" mode; links are no concern there.
+    std::FILE* out = _wfopen(path.c_str(), L"wb");
+#else
+    std::FILE* out = std::fopen(path.c_str(), "wbx");
+#endif
     if (!out)
         throw FileError(FileError::Reason::CannotCreate, describe("cannot create", path));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::error_code ignored;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written) {
         fs::remove(path, ignored);
         throw FileError(FileError::Reason::CannotCreate, describe("cannot write", path));
     }
@@ -70,18 +71,40 @@ FileBytes readWholeFile(const fs::path& path) {
     return file;
 }
 
+DiskSync* useDiskSync(DiskSync* sync) {
+    return std::exchange(installedSync(), sync);
+}
+
+fs::path savingPathBeside(const fs::path& target) {
+    fs::path aside = target;
+    aside += ".saving";
+    return aside;
+}
+
 void saveFileReplacing(const fs::path& target, std::span<const std::uint8_t> bytes) {
-    const fs::path temporary = unusedPathBeside(target);
+    const fs::path temporary = savingPathBeside(target);
     writeAll(temporary, bytes);
     std::error_code error;
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old))
         fs::permissions(temporary, old.permissions(), error);
-    fs::rename(temporary, target, error);
-    if (error) {
+    DiskSync* sync = installedSync();
+    try {
+        if (sync) {
+            sync->syncFile(temporary);
+            sync->replace(temporary, target);
+        } else {
+            fs::rename(temporary, target, error);
+            if (error)
+                throw FileError(FileError::Reason::CannotReplace,
+                                describe("cannot replace", target) + ": " + error.message());
+        }
+    } catch (...) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        throw FileError(FileError::Reason::CannotReplace,
-                        describe("cannot replace", target) + ": " + error.message());
+        throw;
     }
+    // The new name is only lasting once the folder's entry is on the disk too.
+    if (sync)
+        sync->syncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
 }

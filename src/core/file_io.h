@@ -26,8 +26,29 @@ struct FileBytes {
 // FileError (CannotRead) when its size cannot be read, or as readFilePrefix does.
 FileBytes readWholeFile(const std::filesystem::path& path);
 
-// Writes the bytes to a new file beside target and renames it over target once complete, so a failed
-// save leaves an existing target as it was. The new file takes the permissions of the file it
-// replaces. Throws FileError: CannotCreate when the new file cannot be created or written,
-// CannotReplace when it cannot take target's place (target is a folder, for example).
+// What makes a save last through a power cut, which the standard library cannot do: forcing a written
+// file's data onto the disk, renaming it over the target with the rename itself forced, and forcing
+// the folder's entries. The platform layer has the one implementation (src/storage) and the programs
+// install it at start; without one, saves still replace files whole, but nothing is forced.
+class DiskSync {
+public:
+    virtual ~DiskSync() = default;
+    // Each throws FileError: CannotCreate for the data, CannotReplace for the rename.
+    virtual void syncFile(const std::filesystem::path& file) = 0;
+    virtual void replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual void syncFolder(const std::filesystem::path& folder) = 0;
+};
+
+// Makes every later save use sync (null: none); gives the one it replaces.
+DiskSync* useDiskSync(DiskSync* sync);
+
+// The name a save writes aside under before it takes target's place: never a name a user file of
+// target's kind has (it ends in ".saving").
+std::filesystem::path savingPathBeside(const std::filesystem::path& target);
+
+// Writes the bytes to a new file beside target, forces it onto the disk, renames it over target and
+// forces the folder, so a failed save or a power cut leaves target either as it was or whole and new.
+// The new file takes the permissions of the file it replaces. A file aside that an interrupted save
+// left behind goes. Throws FileError: CannotCreate when the new file cannot be created, written or
+// forced, CannotReplace when it cannot take target's place (target is a folder, for example).
 void saveFileReplacing(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);

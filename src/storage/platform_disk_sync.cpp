@@ -1,0 +1,6 @@
+#include "platform_disk_sync.h"
+
+void useDurableSaves() {
+    static PlatformDiskSync sync;
+    useDiskSync(&sync);
+}
