@@ -68,6 +68,29 @@ FirmwareRead Checked(std::vector<std::uint8_t> image, bool bilingual) {
     return read;
 }
 
+// A character where a number or white space must stand, placed as an editor shows it.
+std::string StrayCharacterText(std::string_view text, std::size_t at) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t k = 0; k < at; ++k) {
+        ++column;
+        if (text[k] == '\n') {
+            ++line;
+            column = 1;
+        }
+    }
+    const auto c = static_cast<unsigned char>(text[at]);
+    const bool printable = c >= 0x21 && c <= 0x7E;
+    const std::string code = std::to_string(c);
+    const std::string english = printable ? "\"" + std::string(1, char(c)) + "\"" : "character " + code;
+    const std::string russian = printable ? english : "символ " + code;
+    const std::string l = std::to_string(line), col = std::to_string(column);
+    return "The firmware file is damaged: line " + l + ", column " + col + " holds " + english +
+           ", which is not a hexadecimal digit. Nothing was sent.\n\n"
+           "Файл прошивки повреждён: в строке " +
+           l + ", позиции " + col + " стоит " + russian +
+           ", а не шестнадцатеричная цифра. Ничего не отправлено.";
+}
+
 } // namespace
 
 FirmwareRead ReadConfiguratorFirmware(std::string_view text) {
@@ -76,8 +99,15 @@ FirmwareRead ReadConfiguratorFirmware(std::string_view text) {
     for (;;) {
         while (i < text.size() && IsBlank(text[i]))
             ++i;
-        if (i == text.size() || HexValue(text[i]) < 0)
+        if (i == text.size())
             break;
+        // Stopping here would send the frames before as a whole firmware whenever they happen to
+        // end on a frame boundary.
+        if (HexValue(text[i]) < 0) {
+            if (image.empty())
+                break; // no firmware at all, as a file of plain text has none
+            return {std::move(image), StrayCharacterText(text, i)};
+        }
         int value = HexValue(text[i++]);
         if (i < text.size() && HexValue(text[i]) >= 0)
             value = value * 16 + HexValue(text[i++]);

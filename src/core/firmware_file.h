@@ -20,8 +20,9 @@ struct FirmwareRead {
 };
 
 // The configurator's reader: numbers of one or two hexadecimal digits, white space between them
-// allowed, up to the first character that starts no number. Two digits always make one byte. Its
-// messages are bilingual.
+// allowed. Two digits always make one byte. A text that starts with no number holds no firmware; any
+// other character after the first number refuses the file, with its line and column. Its messages
+// are bilingual.
 FirmwareRead ReadConfiguratorFirmware(std::string_view text);
 
 // The uploader's reader: nothing but digit pairs, one byte each. A character that is not a digit

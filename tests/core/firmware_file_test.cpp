@@ -76,12 +76,36 @@ TEST(FirmwareFile, BothReadersOverOneTableOfFiles) {
          "Файл прошивки повреждён: кадр с байта 0 объявляет 258 байт, а за ним следует только 1.",
          {},
          "'$ ' is not a valid integer value"},
-        {"reading stops at another character",
-         "0001DD xyz 0001EE",
-         {0x00, 0x01, 0xDD},
-         "",
+        // Frames that end where a stray character stands are not a whole firmware: nothing is sent.
+        {"another character after whole frames",
+         "0003AABBCC\r\nZZ\r\n0001DD\r\n",
+         {0x00, 0x03, 0xAA, 0xBB, 0xCC},
+         "The firmware file is damaged: line 2, column 1 holds \"Z\", which is not a hexadecimal digit. "
+         "Nothing was sent.\n\n"
+         "Файл прошивки повреждён: в строке 2, позиции 1 стоит \"Z\", а не шестнадцатеричная цифра. "
+         "Ничего не отправлено.",
          {},
-         "'$ ' is not a valid integer value"},
+         "'$\r' is not a valid integer value"},
+        {"a NUL between frames",
+         std::string("0001DD\0"
+                     "0001EE",
+                     13),
+         {0x00, 0x01, 0xDD},
+         "The firmware file is damaged: line 1, column 7 holds character 0, which is not a hexadecimal "
+         "digit. Nothing was sent.\n\n"
+         "Файл прошивки повреждён: в строке 1, позиции 7 стоит символ 0, а не шестнадцатеричная цифра. "
+         "Ничего не отправлено.",
+         {},
+         std::string("'$\0' is not a valid integer value", 33)},
+        {"a semicolon between frames",
+         "0001DD;0001EE",
+         {0x00, 0x01, 0xDD},
+         "The firmware file is damaged: line 1, column 7 holds \";\", which is not a hexadecimal digit. "
+         "Nothing was sent.\n\n"
+         "Файл прошивки повреждён: в строке 1, позиции 7 стоит \";\", а не шестнадцатеричная цифра. "
+         "Ничего не отправлено.",
+         {},
+         "'$;' is not a valid integer value"},
         {"empty file", "", {}, kNoFirmwareBilingual, {}, kNoFirmware},
         {"not hexadecimal from the start",
          "new firmware",
