@@ -97,6 +97,8 @@ void TForm1::BuildWindow() {
     // A typed name opens when it is complete (Enter, or leaving the box), not letter by letter, and
     // is not added to the list. Enter on a listed name chooses that item.
     COM->setInsertPolicy(QComboBox::NoInsert);
+    // Enter opens exactly what was typed: inline completion would turn "COM1" into a listed "COM10".
+    COM->setCompleter(nullptr);
     connect(COM, &QComboBox::activated, this, [this] { COMChange(); });
     connect(COM->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (COM->findText(COM->currentText()) < 0)

@@ -5,6 +5,7 @@
 #include "port_without_permission.h"
 #include "uploader_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 
@@ -166,6 +167,17 @@ TEST_F(UploaderTest, APortThatCannotBeOpenedShowsTheSerialErrorAndLeavesFirmware
     TypePort("/dev/no-such-port");
     EXPECT_EQ(boxes.Texts(), QStringList{"Unable to open com port (Error: 2)\n\n" + kNotPresentHint});
     EXPECT_FALSE(firmware->isEnabled());
+}
+
+// A listed name that starts with what was typed is not completed into it: "COM1" never opens "COM10".
+TEST_F(UploaderTest, EnterOpensExactlyWhatWasTypedWhenAListedNameStartsWithIt) {
+    // Completion only runs in a box that has the keyboard, as it has when a user types.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Find<QComboBox>(&form, "COM")->lineEdit()->setFocus();
+    TypePort("Sim");
+    EXPECT_EQ(form.Simulator(), nullptr);
+    EXPECT_EQ(boxes.Texts(), QStringList{"Unable to open com port (Error: 2)\n\n" + kNotPresentHint});
 }
 
 TEST_F(UploaderTest, APortWithoutPermissionOrHeldByAnotherAddsWhatToDoToTheSerialError) {
