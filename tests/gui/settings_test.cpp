@@ -98,6 +98,26 @@ TEST_F(SettingsTest, AFirstStartSaysNothingAndADefaultWindowClosedAtOnceWritesTh
     EXPECT_EQ(ReadFile(TSettings::UserSettingsFile()), DefaultSettings());
 }
 
+// Text typed into the language and sensor boxes and confirmed adds no item: the boxes choose nothing,
+// and the file says so. The window's key preview keeps Enter from the box, so the confirmation is the
+// box's own signal, as an input method or a later change of the keys would send it.
+TEST_F(SettingsTest, ConfirmedTypedTextAddsNoItemAndSavesNoChoice) {
+    for (const char* name : {"ComboBoxLanguage", "ComboBoxO2"}) {
+        QComboBox* box = Control<QComboBox>(name);
+        const int items = box->count();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), "Deutsch");
+        emit box->lineEdit()->returnPressed();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->count(), items) << name;
+    }
+    Close();
+    const QByteArray saved = ReadFile(TSettings::UserSettingsFile());
+    ASSERT_GE(saved.size(), 2);
+    EXPECT_EQ(quint8(saved[0]), 0xFF);
+    EXPECT_EQ(quint8(saved[1]), 0xFF);
+}
+
 TEST_F(SettingsTest, LoadingTheDefaultBytesSelectsNoSensorAndTurnsEveryStoredCellIntoZero) {
     WriteFile(folder.filePath("default.cfg"), DefaultSettings());
     Control<QComboBox>("ComboBoxO2")->setCurrentIndex(2);

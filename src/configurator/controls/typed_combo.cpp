@@ -27,6 +27,8 @@ void SelectTypedItem(QComboBox& combo) {
 } // namespace
 
 void BindTypedSelection(QComboBox& combo, QObject* context, std::function<void()> change) {
+    // Typed text chooses among the items; it never becomes one (the settings would store its index).
+    combo.setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(&combo, &QComboBox::currentIndexChanged, context, [change] { change(); });
     // After the typing has been completed inline to the item it starts.
     QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, context, [&combo, context, change] {
