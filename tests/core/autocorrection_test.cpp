@@ -559,4 +559,29 @@ TEST(AutocorrStep, PullEndsAfterATickAt95AndStepTicksCarryOver) {
     EXPECT_EQ(state.StepTicks, 0);
 }
 
+// A pull ends from exactly 95 % too: the tick before the drop counts as full throttle at 95 % and above.
+TEST(AutocorrStep, APullEndsWhenTheThrottleDropsFromExactly95) {
+    struct Case {
+        int previousPercent;
+        bool pullEnds;
+    };
+    for (const Case c : {Case{94, false}, Case{95, true}, Case{96, true}}) {
+        LogStore store;
+        for (int k = 0; k < 200; ++k)
+            store.Append(Sample(k < 10 ? 50 : 100, kPeriod3000Rpm, 20,
+                                150 + Pulses()[static_cast<std::size_t>(k % 20)]));
+        TargetGridModel grid = CalibratedGrid();
+        grid.FillTargets(kVoltageTarget);
+        AutocorrState state{.StepTicks = 1, .StepInterval = 2, .CrossingCount = 0, .PreviousO2 = 20};
+        LiveCounters counters{.PreviousTpsPercent = c.previousPercent,
+                              .SmoothingCountdown = kSmoothingCountdownStart};
+        auto view = store.Lock();
+        view[199][LogSeries::TPS] = 2;
+        view[199][LogSeries::RPM] = kPeriod1200Rpm;
+        const AutocorrDecision d =
+            AutocorrStep(view, 199, {100, 104}, Smoothing(On()), state, counters, MafValues{}, grid);
+        EXPECT_EQ(d.smoothing.has_value(), c.pullEnds) << "from " << c.previousPercent << " %";
+    }
+}
+
 } // namespace

@@ -39,13 +39,14 @@ TEST_P(SettingsNumbers, TheTextEndsAtABlankOrTheLimitWithinItsFirstFourCharacter
     EXPECT_EQ(settingsNumber(c.text, c.limit), c.stored) << '"' << c.text << "\" limit " << c.limit;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SettingsNumbers,
-    ::testing::Values(NumberCase{"123456", 4, 0xE240}, // read whole, low 16 bits
-                      NumberCase{"12345", 4, 0x3039}, NumberCase{"123", 2, 12}, NumberCase{"30", 3, 30},
-                      NumberCase{"1234", 3, 123}, NumberCase{"12 3", 4, 12}, NumberCase{" 5", 4, 0},
-                      NumberCase{"", 2, 0}, NumberCase{"-5", 2, 0xFFFB}, NumberCase{"+7", 3, 7},
-                      NumberCase{"abc", 3, 0}, NumberCase{"5x", 2, 5}, NumberCase{"9999999999", 4, 0xFFFF}));
+INSTANTIATE_TEST_SUITE_P(Texts, SettingsNumbers,
+                         ::testing::Values(NumberCase{"123456", 4, 0xE240}, // read whole, low 16 bits
+                                           NumberCase{"12345", 4, 0x3039}, NumberCase{"123", 2, 12},
+                                           NumberCase{"30", 3, 30}, NumberCase{"1234", 3, 123},
+                                           NumberCase{"12 3", 4, 12}, NumberCase{" 5", 4, 0},
+                                           NumberCase{"", 2, 0}, NumberCase{"-5", 2, 0xFFFB},
+                                           NumberCase{"+7", 3, 7}, NumberCase{"abc", 3, 0},
+                                           NumberCase{"5x", 2, 5}, NumberCase{"9999999999", 4, 0xFFFF}));
 
 TEST(SettingsFile, ADefaultWindowWritesTheKnown261Bytes) {
     std::vector<std::uint8_t> expected = {0, 0xFF, 1, 1, 1, 0x00, 0x0A, 0x00, 0x1E, 0, 0, 0, 0};
@@ -86,6 +87,52 @@ TEST(SettingsFile, ReadsBackWhatItWroteWithSignedIndexesAndUnsignedWords) {
     EXPECT_EQ(read.idleTps, 2);
 }
 
+// Every field a value of its own, so a field written to or read from its neighbour's place shows.
+// Each switch is on alone in one of three files, so two switches that trade places show too.
+TEST(SettingsFile, EachFieldHasItsOwnBytePositionsBothWays) {
+    for (int on = 0; on < 3; ++on) {
+        SettingsValues values;
+        values.language = 3;
+        values.sensorType = 2;
+        values.showVafr = on == 0;
+        values.vafRises = on == 1;
+        values.tpsRaw = on == 2;
+        values.windowSpan = 0x0102;
+        values.o2Reference = 0x0304;
+        values.tpsMin = 0x0506;
+        values.tpsMax = 0x0708;
+        for (int k = 0; k < SettingsGridCells; ++k)
+            values.gridCells[k] = 0x1000 + k;
+        values.fastInterval = 0x2122;
+        values.fineInterval = 0x2324;
+        values.idleRpm = 0x2526;
+        values.idleTps = 0x2728;
+
+        std::vector<std::uint8_t> expected = {3, 2, on == 0, on == 1, on == 2, 1, 2, 3, 4, 5, 6, 7, 8};
+        for (int k = 0; k < SettingsGridCells; ++k)
+            expected.insert(expected.end(), {0x10, std::uint8_t(k)});
+        expected.insert(expected.end(), {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28});
+        EXPECT_EQ(encodeSettings(values), expected) << "switch " << on;
+
+        const SettingsRead read = decodeSettings(expected);
+        EXPECT_EQ(read.language, 3);
+        EXPECT_EQ(read.sensorType, 2);
+        EXPECT_EQ(read.showVafr, on == 0);
+        EXPECT_EQ(read.vafRises, on == 1);
+        EXPECT_EQ(read.tpsRaw, on == 2);
+        EXPECT_EQ(read.windowSpan, 0x0102);
+        EXPECT_EQ(read.o2Reference, 0x0304);
+        EXPECT_EQ(read.tpsMin, 0x0506);
+        EXPECT_EQ(read.tpsMax, 0x0708);
+        for (int k = 0; k < SettingsGridCells; ++k)
+            EXPECT_EQ(read.gridCells[k], 0x1000 + k) << k;
+        EXPECT_EQ(read.fastInterval, 0x2122);
+        EXPECT_EQ(read.fineInterval, 0x2324);
+        EXPECT_EQ(read.idleRpm, 0x2526);
+        EXPECT_EQ(read.idleTps, 0x2728);
+    }
+}
+
 TEST(SettingsFile, AShortFileHoldsOnlyTheFieldsItCovers) {
     const std::vector<std::uint8_t> whole = encodeSettings(DefaultWindow());
     const struct {
@@ -94,14 +141,14 @@ TEST(SettingsFile, AShortFileHoldsOnlyTheFieldsItCovers) {
         int cellsRead;
         bool idleTps;
     } cases[] = {
-        {0, false, false, false, false, false, 0, false},      // empty: nothing changes
-        {1, true, false, false, false, false, 0, false},       // the language only
-        {6, true, true, true, false, false, 0, false},         // half a word is no word
-        {13, true, true, true, true, true, 0, false},          // up to the calibration
-        {18, true, true, true, true, true, 2, false},          // two cells and half of the third
-        {260, true, true, true, true, true, 120, false},       // the last word cut
-        {261, true, true, true, true, true, 120, true},        // whole
-        {300, true, true, true, true, true, 120, true},        // longer: the rest is ignored
+        {0, false, false, false, false, false, 0, false}, // empty: nothing changes
+        {1, true, false, false, false, false, 0, false},  // the language only
+        {6, true, true, true, false, false, 0, false},    // half a word is no word
+        {13, true, true, true, true, true, 0, false},     // up to the calibration
+        {18, true, true, true, true, true, 2, false},     // two cells and half of the third
+        {260, true, true, true, true, true, 120, false},  // the last word cut
+        {261, true, true, true, true, true, 120, true},   // whole
+        {300, true, true, true, true, true, 120, true},   // longer: the rest is ignored
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = whole;

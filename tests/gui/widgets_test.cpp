@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -50,11 +51,28 @@ TEST(Gauge, ProgressHeldInsideTheRange) {
     EXPECT_EQ(gauge.Progress(), 0);
     gauge.SetProgress(1750);
     EXPECT_EQ(gauge.PercentDone(), 25);
+}
 
-    // Painting a gauge with an empty range must not divide by zero.
-    gauge.SetRange(5, 5);
+// The rows of a vertical gauge's picture that show its bar colour.
+int FilledRows(TGauge& gauge) {
+    const QImage picture = gauge.grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        rows += picture.pixelColor(picture.width() / 2, y) == QColor(Qt::red);
+    return rows;
+}
+
+// A half-way gauge fills half its height; a gauge whose range is empty draws no bar at all (the
+// fraction of an empty range is no number, which turned into a bar of any height).
+TEST(Gauge, DrawsItsFractionAndNoBarForAnEmptyRange) {
+    TGauge gauge(TGauge::Kind::VerticalBar);
+    gauge.SetForeColor(Qt::red);
     gauge.resize(20, 100);
-    EXPECT_FALSE(gauge.grab().isNull());
+    gauge.SetRange(0, 100);
+    gauge.SetProgress(50);
+    EXPECT_EQ(FilledRows(gauge), 50);
+    gauge.SetRange(5, 5);
+    EXPECT_EQ(FilledRows(gauge), 0);
 }
 
 TEST(FileAction, DialogStaysOpenWhileTheAcceptHandlerRefusesAndClosesOnce) {
