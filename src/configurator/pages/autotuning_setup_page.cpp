@@ -229,7 +229,7 @@ void TAutotuningSetupPage::ConnectHandlers() {
     reference->OnMouseEnter = [this] { MaskEditO2REFMouseEnter(); };
     reference->OnKeyPress = [this](char32_t& key) { MaskEditO2REFKeyPress(key); };
     for (QLineEdit* edit : {MaskEditForcedIdleRpm, MaskEditForcedIdleTps, MaskEditFast, MaskEditFine})
-        BindDigitBox(edit);
+        BindDigitBox(edit, [this](char32_t& key) { MaskEditDeltaKeyPress(key); });
 
     for (QRadioButton* radio : {RadioButtonVRise, RadioButtonVFall})
         connect(radio, &QRadioButton::clicked, this, &TAutotuningSetupPage::RadioButtonVRiseClick);
@@ -357,7 +357,12 @@ void TAutotuningSetupPage::MaskEditO2REFMouseEnter() {
 
 void TAutotuningSetupPage::MaskEditO2REFKeyPress(char32_t& key) {
     if (!O2ReferenceKeyAccepted(key))
-        RefuseKey(key, window());
+        ShowMessage(RefuseKey(key), window());
+}
+
+void TAutotuningSetupPage::MaskEditDeltaKeyPress(char32_t& key) {
+    if (!DigitKeyAccepted(key))
+        ShowMessage(RefuseKey(key), window());
 }
 
 QString TAutotuningSetupPage::StringGridO2TableGetEditMask(int, int row) {
