@@ -17,7 +17,6 @@
 #include "page_layouts.h"
 #include "path_text.h"
 #include "rxtx.h"
-#include "settings_file.h"
 #include "string_grid_delegate.h"
 #include "system_locale.h"
 #include "table.h"
@@ -280,63 +279,6 @@ void TAutotuningSetupPage::ApplyLanguage(Language language) {
          {ButtonFillLoadTableWithO2RefValue,
           {"Заполнить таблицу значением O2Ref", "Fill table with O2Ref value"}}},
         language);
-}
-
-void TAutotuningSetupPage::SaveTo(SettingsValues& values) const {
-    values.sensorType = ComboBoxO2->currentIndex();
-    values.showVafr = RadioButtonO2ShowVAFR->isChecked();
-    values.vafRises = RadioButtonVRise->isChecked();
-    values.tpsRaw = RadioButtonTPSN->isChecked();
-    values.o2Reference = settingsNumber(MaskEditO2REF->text().toStdString(), 3);
-    objects.targetGrid.Model().SaveTo(values);
-    values.fastInterval = settingsNumber(MaskEditFast->text().toStdString(), 2);
-    values.fineInterval = settingsNumber(MaskEditFine->text().toStdString(), 2);
-    values.idleRpm = settingsNumber(MaskEditForcedIdleRpm->text().toStdString(), 4);
-    values.idleTps = settingsNumber(MaskEditForcedIdleTps->text().toStdString(), 2);
-}
-
-void TAutotuningSetupPage::LoadSensorType(const SettingsRead& read) {
-    if (!read.sensorType)
-        return;
-    {
-        // An index the list does not hold selects nothing; the handler runs once, below.
-        const QSignalBlocker blocker(ComboBoxO2);
-        const int index = *read.sensorType;
-        ComboBoxO2->setCurrentIndex(index >= 0 && index < ComboBoxO2->count() ? index : -1);
-    }
-    ComboBoxO2Change();
-}
-
-void TAutotuningSetupPage::LoadDisplayChoices(const SettingsRead& read) {
-    const struct {
-        const std::optional<bool>& stored;
-        QRadioButton* button;
-        QRadioButton* partner;
-    } choices[] = {{read.showVafr, RadioButtonO2ShowVAFR, RadioButtonO2ShowN},
-                   {read.vafRises, RadioButtonVRise, RadioButtonVFall},
-                   {read.tpsRaw, RadioButtonTPSN, RadioButtonTPSPercent}};
-    for (const auto& choice : choices) {
-        if (choice.stored)
-            (*choice.stored ? choice.button : choice.partner)->setChecked(true);
-    }
-    if (read.vafRises)
-        RadioButtonVRiseClick();
-}
-
-void TAutotuningSetupPage::LoadO2Reference(const SettingsRead& read) {
-    if (read.o2Reference)
-        MaskEditO2REF->setText(QString::number(*read.o2Reference));
-}
-
-void TAutotuningSetupPage::LoadIntervals(const SettingsRead& read) {
-    const std::pair<const std::optional<int>&, QLineEdit*> fields[] = {{read.fastInterval, MaskEditFast},
-                                                                       {read.fineInterval, MaskEditFine},
-                                                                       {read.idleRpm, MaskEditForcedIdleRpm},
-                                                                       {read.idleTps, MaskEditForcedIdleTps}};
-    for (const auto& [stored, edit] : fields) {
-        if (stored)
-            edit->setText(QString::number(*stored));
-    }
 }
 
 void TAutotuningSetupPage::ShowCalibration() {
