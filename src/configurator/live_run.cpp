@@ -4,7 +4,6 @@
 #include "autocorrection.h"
 #include "autotuning_setup_page.h"
 #include "dashboard_page.h"
-#include "message_presenter.h"
 #include "firmware_page.h"
 #include "log.h"
 #include "main_page.h"
@@ -49,7 +48,7 @@ QString TLiveRun::SoundPath(const QString& file) const {
 
 void TLiveRun::ActionStartExecute() {
     if (!objects.mainPage.PortChosen()) {
-        ShowMessage(NoPortMessage);
+        emit Reported(NoPortMessage, MessageKind::Message);
         return;
     }
     // Only one reader may read the port; the factory test's Start stays usable during a run.
@@ -68,19 +67,19 @@ void TLiveRun::ActionStartExecute() {
         SetRunningState(false);
         for (QAction* action : {objects.actions.ActionReadCoverter, objects.actions.ActionWriteConverter})
             action->setEnabled(readWrite);
-        ShowErrorBox(QString::fromUtf8(failure.what()));
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::ErrorBox);
     }
 }
 
 void TLiveRun::ActionStopExecute() {
     if (!objects.mainPage.PortChosen()) {
-        ShowMessage(NoPortMessage);
+        emit Reported(NoPortMessage, MessageKind::Message);
         return;
     }
     try {
         BroadcastStop();
     } catch (const std::exception& failure) {
-        ShowErrorBox(QString::fromUtf8(failure.what()));
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::ErrorBox);
     }
 }
 

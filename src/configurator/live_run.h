@@ -1,6 +1,9 @@
 #pragma once
 // What a live run does across the pages: Start and Stop, the window's handling of the bus messages
 // (the window forwards them here), the keys the window sees before its controls, and the sound cues.
+// A command that cannot go ahead is reported; the window's presenter shows it.
+
+#include "message_kind.h"
 
 #include <QObject>
 #include <QString>
@@ -54,6 +57,10 @@ public:
     // Where a cue's file is found: SoundDir (empty until a language is chosen), else the program's own
     // sound folders; empty when none holds it, which plays the beep.
     QString SoundPath(const QString& file) const;
+
+signals:
+    // Why Start or Stop did not go ahead.
+    void Reported(const QString& text, MessageKind kind);
 
 private:
     void BroadcastStop();

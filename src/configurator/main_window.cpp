@@ -8,15 +8,15 @@
 #include "firmware_update.h"
 #include "key_preview.h"
 #include "language_switch.h"
-#include "link_report_presenter.h"
 #include "live_run.h"
 #include "log.h"
 #include "log_page.h"
 #include "main_page.h"
 #include "o2_target_grid.h"
+#include "path_text.h"
+#include "report_presenter.h"
 #include "rxtx.h"
 #include "settings.h"
-#include "path_text.h"
 #include "platform_disk_sync.h"
 #include "table.h"
 #include "table_backups.h"
@@ -77,7 +77,6 @@ void TForm1::FormCreate() {
     bus = std::make_unique<TZarniBroadcaster>();
     bus->AddListener(this);
     link = new TRXTX(this, *bus);
-    PresentLinkReports(*link);
     targetGrid = new O2TargetGrid(this);
     workingTable = new Table(this);
     workingTable->SetLink(link);
@@ -89,6 +88,7 @@ void TForm1::FormCreate() {
     CreatePages();
     PutPagesIntoTabs();
     settings = new TSettings(this, {*actions, *mainPage, *dashboardPage, *setupPage, *targetGrid});
+    PresentReports();
     settings->LoadAtStart();
     mainPage->CaptureFirmwareLabelPrefix();
 }
@@ -111,6 +111,15 @@ void TForm1::CreatePages() {
                                   *setupPage, *firmwarePage});
     firmwareUpdate =
         new TFirmwareUpdate(this, {*actions, *link, *log, *firmwarePage, *setupPage, *workingTable});
+}
+
+void TForm1::PresentReports() {
+    presentReports(*link);
+    presentReports(*workingTable);
+    presentReports(*comparisonTable);
+    presentReports(*liveRun);
+    presentReports(*firmwareUpdate);
+    presentReports(*settings);
 }
 
 void TForm1::PutPagesIntoTabs() {

@@ -67,6 +67,9 @@ protected:
 
 private:
     void CreatePages();
+    // What the objects below the pages report is shown from here; wired before any of them can
+    // report, the settings loaded at start being the first.
+    void PresentReports();
     void PutPagesIntoTabs();
 
     std::unique_ptr<TActions> actions;

@@ -6,7 +6,6 @@
 #include "file_action.h"
 #include "file_error.h"
 #include "main_page.h"
-#include "message_presenter.h"
 #include "o2_target_grid.h"
 #include "path_text.h"
 #include "settings_file.h"
@@ -38,9 +37,9 @@ void TSettings::SaveSettings(const QString& fileName) {
         objects.setupPage.SaveTo(values);
         saveSettingsFile(ToPath(fileName), values);
     } catch (const FileError&) {
-        ShowMessage("Config file save error");
+        emit Reported("Config file save error", MessageKind::Message);
     } catch (const std::exception& failure) {
-        ShowMessage(QString::fromUtf8(failure.what()));
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::Message);
     }
 }
 
@@ -49,7 +48,7 @@ void TSettings::LoadSettings(const QString& fileName) {
     try {
         read = readSettingsFile(ToPath(fileName));
     } catch (const FileError&) {
-        ShowMessage(fileName + " Config file load error");
+        emit Reported(fileName + " Config file load error", MessageKind::Message);
         return;
     }
     try {
@@ -67,7 +66,7 @@ void TSettings::LoadSettings(const QString& fileName) {
         if (read.tpsMin)
             objects.setupPage.ShowCalibration();
     } catch (const std::exception& failure) {
-        ShowMessage(QString::fromUtf8(failure.what()));
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::Message);
     }
 }
 

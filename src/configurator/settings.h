@@ -3,6 +3,8 @@
 // goes to, in the order the loader applies them, and where the file lives. The file's layout is the
 // core's.
 
+#include "message_kind.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
     };
     TSettings(QObject* owner, const Objects& objects);
 
-    // Failures are shown to the user; an existing file stays as it was.
+    // Failures are reported; an existing file stays as it was.
     void SaveSettings(const QString& fileName);
     void LoadSettings(const QString& fileName);
     void Nastroiki_FileOpenOpenDialogCanClose(const QString& fileName, bool& canClose);
@@ -37,6 +39,10 @@ public:
     // version. No file yet is no error.
     void LoadAtStart();
     void SaveAtClose();
+
+signals:
+    // Why the settings were not saved or not all loaded; the window's presenter shows it.
+    void Reported(const QString& text, MessageKind kind);
 
 private:
     Objects objects;

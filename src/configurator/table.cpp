@@ -1,7 +1,6 @@
 #include "table.h"
 
 #include "colour.h"
-#include "message_presenter.h"
 #include "path_text.h"
 
 #include <QLineEdit>
@@ -189,9 +188,9 @@ void Table::SaveTabFile(TableSet set, const QString& fileName) {
         ReadParameters(set);
         saveTabFile(ToPath(fileName), model.image(set));
     } catch (const FileError& e) {
-        ShowMessage(FromUtf8(tabFileErrorMessage(e.reason())));
+        emit Reported(FromUtf8(tabFileErrorMessage(e.reason())), MessageKind::Message);
     } catch (const std::exception& e) {
-        ShowMessage(QString::fromUtf8(e.what()));
+        emit Reported(QString::fromUtf8(e.what()), MessageKind::Message);
     }
 }
 
@@ -199,10 +198,10 @@ void Table::LoadTabFile(TableSet set, const QString& fileName) {
     try {
         model.LoadTabFile(set, readTabFile(ToPath(fileName)));
     } catch (const FileError&) {
-        ShowMessage(fileName + FromUtf8(TabFileLoadErrorMessage));
+        emit Reported(fileName + FromUtf8(TabFileLoadErrorMessage), MessageKind::Message);
         return;
     } catch (const std::exception& e) {
-        ShowMessage(QString::fromUtf8(e.what()));
+        emit Reported(QString::fromUtf8(e.what()), MessageKind::Message);
         return;
     }
     ShowParameters(set);

@@ -5,6 +5,7 @@
 
 #include "converter_protocol.h"
 #include "dashboard_chart.h"
+#include "message_kind.h"
 #include "table_chart.h"
 #include "table_model.h"
 
@@ -71,7 +72,7 @@ public:
     void ApplyCorrection(int value, int begin, int end, CorrectionScope scope);
     void ClearLearned(int begin, int end);
 
-    // Failures are shown to the user; the table and any existing file stay as they were.
+    // Failures are reported; the table and any existing file stay as they were.
     void SaveTabFile(TableSet set, const QString& fileName);
     void LoadTabFile(TableSet set, const QString& fileName);
 
@@ -96,6 +97,10 @@ public:
     const TableModel& Model() const { return model; }
     TTableChart* Chart() const { return chart; }
     const ParameterBoxes& Boxes(TableSet set) const { return set == TableSet::Second ? boxes2 : boxes1; }
+
+signals:
+    // Why a table file was not saved or loaded; the window's presenter shows it.
+    void Reported(const QString& text, MessageKind kind);
 
 private:
     std::string ThresholdText() const;

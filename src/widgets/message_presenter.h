@@ -3,16 +3,14 @@
 // report (a signal, a result or an exception) and their owner hands the text here; pages call it for
 // their own messages. The box is modal and blocks its caller as the user expects of a failed command.
 
+#include "message_kind.h"
+
 #include <QString>
 
 #include <functional>
 
 class QMessageBox;
 class QWidget;
-
-// How a text is shown: the program's message box (the text exactly as given, one OK button), or the
-// toolkit's standard error box for a failure that no handler expected.
-enum class MessageKind { Message, ErrorBox };
 
 void PresentMessage(const QString& text, MessageKind kind = MessageKind::Message, QWidget* parent = nullptr);
 inline void ShowMessage(const QString& text, QWidget* parent = nullptr) {

@@ -1,21 +1,24 @@
 #pragma once
-// Answers every modal message box with OK and keeps what it said, in order, so a test never hangs on
-// a box and can check exactly what the user was shown. It polls from a timer, which the box's own
-// event loop keeps running; the recorder must live on the GUI thread. A box is answered at the
-// earliest on the poll after the one that saw it open, so work queued while it is open (as the live
-// reader queues its hand-offs) runs inside its event loop first.
+// Answers every message box with OK and keeps what it said, in order, so a test never hangs on a box
+// and can check exactly what the user was shown. While it lives it is the message presenter's
+// answerer (the one it replaced comes back when it goes), and it gives each box a timer that runs
+// inside the box's own event loop. A box is seen once it is the active modal window (another box or
+// the progress window over it goes first) and answered at the earliest one poll period later, so
+// work queued while it is open (as the live reader queues its hand-offs) runs inside its event loop
+// first. The recorder must live on the GUI thread, longer than any box it answers.
+
+#include "message_presenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MessageBoxRecorder {
@@ -25,10 +28,10 @@ public:
         QMessageBox::Icon icon;
     };
 
-    MessageBoxRecorder() {
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { Poll(); });
-        timer.start(10);
-    }
+    MessageBoxRecorder() : previous(SetMessageAnswerer([this](QMessageBox& box) { Watch(box); })) {}
+    ~MessageBoxRecorder() { SetMessageAnswerer(std::move(previous)); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     const std::vector<Box>& Boxes() const { return boxes; }
     QStringList Texts() const {
@@ -46,37 +49,45 @@ public:
     std::function<void(const QString& text)> OnAnswer;
 
 private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // Other modal windows (the progress window) are not ours to answer.
-        if (!box)
-            return;
-        auto known = std::find_if(seen.begin(), seen.end(), [box](const Seen& s) { return s.box == box; });
-        if (known == seen.end()) {
-            seen.push_back({box, {}});
-            seen.back().since.start();
-            boxes.push_back({box->text(), box->icon()});
-            if (OnOpen)
-                OnOpen(box->text());
-            return;
-        }
-        if (known->since.elapsed() < holdOpen.count())
-            return;
-        if (OnAnswer)
-            OnAnswer(box->text());
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
+    static constexpr std::chrono::milliseconds kPollPeriod{10};
+
+    // Called just before the box's event loop runs; the first look comes as soon as it does.
+    void Watch(QMessageBox& box) {
+        auto* poll = new QTimer(&box);
+        QObject::connect(poll, &QTimer::timeout, &box, [this, &box, poll, since = QElapsedTimer()]() mutable {
+            if (poll->interval() != kPollPeriod.count())
+                poll->setInterval(kPollPeriod);
+            Poll(box, *poll, since);
+        });
+        poll->start(0);
     }
 
-    struct Seen {
-        QPointer<QMessageBox> box;
-        QElapsedTimer since;
-    };
+    void Poll(QMessageBox& box, QTimer& poll, QElapsedTimer& since) {
+        if (QApplication::activeModalWidget() != &box)
+            return;
+        if (!since.isValid()) {
+            since.start();
+            boxes.push_back({box.text(), box.icon()});
+            Run(OnOpen, box.text());
+            return;
+        }
+        if (since.elapsed() < holdOpen.count())
+            return;
+        Run(OnAnswer, box.text());
+        poll.stop();
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->click();
+        else
+            box.reject();
+    }
 
-    QTimer timer;
-    std::vector<Seen> seen;
+    // A callback may replace itself while it runs.
+    static void Run(std::function<void(const QString&)> callback, const QString& text) {
+        if (callback)
+            callback(text);
+    }
+
+    MessageAnswerer previous;
     std::chrono::milliseconds holdOpen{0};
     std::vector<Box> boxes;
 };

@@ -3,7 +3,6 @@
 // the boxes take digits only and start empty when entered.
 
 #include "autotuning_setup_page.h"
-#include "digit_boxes.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "message_box_recorder.h"
@@ -141,7 +140,7 @@ TEST_F(O2ReferenceTest, TheKeyHandlersDropRefusedKeysAndTheReferenceLetsEnterPas
     for (const auto& c : cases) {
         MessageBoxRecorder answerer;
         char32_t digitKey = c.key;
-        MaskEditDeltaKeyPress(digitKey, &form);
+        form.SetupPage()->MaskEditDeltaKeyPress(digitKey);
         EXPECT_EQ(digitKey, c.digitPasses ? c.key : 0) << int(c.key);
         char32_t referenceKey = c.key;
         form.SetupPage()->MaskEditO2REFKeyPress(referenceKey);

@@ -2,27 +2,23 @@
 
 #include "digit_filter.h"
 #include "edit_events.h"
-#include "message_presenter.h"
 #include "path_text.h"
 
 #include <QLineEdit>
 
-void BindDigitBox(QLineEdit* edit) {
+#include <utility>
+
+void BindDigitBox(QLineEdit* edit, std::function<void(char32_t& key)> keyPress) {
     auto* events = new TEditEvents(edit);
     events->OnEnter = [edit] { MaskEditDeltaEnter(edit); };
-    events->OnKeyPress = [edit](char32_t& key) { MaskEditDeltaKeyPress(key, edit->window()); };
+    events->OnKeyPress = std::move(keyPress);
 }
 
 void MaskEditDeltaEnter(QLineEdit* sender) {
     sender->clear();
 }
 
-void MaskEditDeltaKeyPress(char32_t& key, QWidget* window) {
-    if (!DigitKeyAccepted(key))
-        RefuseKey(key, window);
-}
-
-void RefuseKey(char32_t& key, QWidget* window) {
+QString RefuseKey(char32_t& key) {
     key = 0;
-    ShowMessage(FromUtf8(kNotDigitMessage), window);
+    return FromUtf8(kNotDigitMessage);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The number boxes that take digits only and start empty when the focus enters them (the correction
-// window's span and the autotuning intervals and idle limits). MaskEditDelta's handlers serve them all.
+// window's span and the autotuning intervals and idle limits). MaskEditDeltaEnter serves them all;
+// the page that owns a box handles its keys and tells the user why a key was refused.
+
+#include <QString>
+
+#include <functional>
 
 class QLineEdit;
-class QWidget;
 
-// Binds both handlers to the box.
-void BindDigitBox(QLineEdit* edit);
+// Binds MaskEditDeltaEnter and the page's key handler to the box.
+void BindDigitBox(QLineEdit* edit, std::function<void(char32_t& key)> keyPress);
 void MaskEditDeltaEnter(QLineEdit* sender);
-// Drops a key that is not a digit (sets it to 0) and tells the user why.
-void MaskEditDeltaKeyPress(char32_t& key, QWidget* window);
-// The refusal both kinds of number box give.
-void RefuseKey(char32_t& key, QWidget* window);
+// Drops a key the box's filter refused (sets it to 0); returns the text that tells the user why, the
+// same for both kinds of number box.
+QString RefuseKey(char32_t& key);

@@ -8,7 +8,6 @@
 #include "firmware_file.h"
 #include "firmware_page.h"
 #include "log.h"
-#include "message_presenter.h"
 #include "path_text.h"
 #include "rxtx.h"
 #include "table.h"
@@ -64,12 +63,14 @@ void TFirmwareUpdate::FileOpenFirmwareOpenDialogClose() {
 
 bool TFirmwareUpdate::Upload() {
     if (!objects.link.Connected()) {
-        ShowMessage("COM port!!!");
+        emit Reported("COM port!!!", MessageKind::Message);
         return false;
     }
     if (objects.log.LiveRunGoing()) {
-        ShowMessage("Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
-                    "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком.");
+        emit Reported(
+            "Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
+            "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком.",
+            MessageKind::Message);
         return false;
     }
     FirmwareRead read;
@@ -77,21 +78,21 @@ bool TFirmwareUpdate::Upload() {
         const FileBytes text = readWholeFile(ToPath(fileName));
         read = ReadConfiguratorFirmware({reinterpret_cast<const char*>(text.data.get()), text.size});
     } catch (const FileError&) {
-        ShowMessage("Error: File  not found.\n");
+        emit Reported("Error: File  not found.\n", MessageKind::Message);
         return false;
     } catch (const std::exception& failure) {
-        ShowMessage(QString::fromUtf8(failure.what())); // a file too big for memory
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::Message); // a file too big for memory
         return false;
     }
     if (!read.error.empty()) {
-        ShowMessage(FromUtf8(read.error));
+        emit Reported(FromUtf8(read.error), MessageKind::Message);
         return false;
     }
     FrameExchange how;
     how.progress = [page = &objects.firmwarePage](int percent) { page->ShowUploadProgress(percent); };
     try {
         const UploadResult result = ExchangeFrames(objects.link, read.image, how);
-        ShowMessage(ResultMessage(result));
+        emit Reported(ResultMessage(result), MessageKind::Message);
         return result == UploadResult::Uploaded;
     } catch (const std::exception& failure) {
         objects.link.ReportPortError(failure);

@@ -57,7 +57,7 @@ void TRXTX::ReportPortError(const std::exception& failure) {
     if (dynamic_cast<const ESerialError*>(&failure))
         ReportMessage(FromUtf8(PortErrorMessage));
     else
-        emit Reported(QString::fromUtf8(failure.what()), ReportKind::ErrorBox);
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::ErrorBox);
 }
 
 void TRXTX::ReportLinkError(std::string_view code, int received, int expected) {
@@ -67,5 +67,5 @@ void TRXTX::ReportLinkError(std::string_view code, int received, int expected) {
 }
 
 void TRXTX::ReportMessage(const QString& text) {
-    emit Reported(text, ReportKind::Message);
+    emit Reported(text, MessageKind::Message);
 }

@@ -6,6 +6,7 @@
 // one, which the same port code then opens like any serial port.
 
 #include "com_port.h"
+#include "message_kind.h"
 #ifdef ZARNI_HAS_SIMULATOR
 #include "simulator_port.h"
 #endif
@@ -21,10 +22,6 @@
 class TRXTX : public QObject, public TListener, public BytePort {
     Q_OBJECT
 public:
-    // How a report is shown: the program's message box, or the toolkit's standard error box for a
-    // failure that no exchange expected.
-    enum class ReportKind { Message, ErrorBox };
-
 #ifdef ZARNI_HAS_SIMULATOR
     // The port list entry of the simulated converter.
     static constexpr const char* SimulatorPortName = SimulatorPort::kName;
@@ -70,7 +67,7 @@ public:
     TComPort Port;
 
 signals:
-    void Reported(const QString& text, TRXTX::ReportKind kind);
+    void Reported(const QString& text, MessageKind kind);
 
 private:
     std::atomic<bool> connected{false};

@@ -17,7 +17,6 @@
 #include "page_layouts.h"
 #include "path_text.h"
 #include "rxtx.h"
-#include "settings_file.h"
 #include "string_grid_delegate.h"
 #include "system_locale.h"
 #include "table.h"
@@ -229,7 +228,7 @@ void TAutotuningSetupPage::ConnectHandlers() {
     reference->OnMouseEnter = [this] { MaskEditO2REFMouseEnter(); };
     reference->OnKeyPress = [this](char32_t& key) { MaskEditO2REFKeyPress(key); };
     for (QLineEdit* edit : {MaskEditForcedIdleRpm, MaskEditForcedIdleTps, MaskEditFast, MaskEditFine})
-        BindDigitBox(edit);
+        BindDigitBox(edit, [this](char32_t& key) { MaskEditDeltaKeyPress(key); });
 
     for (QRadioButton* radio : {RadioButtonVRise, RadioButtonVFall})
         connect(radio, &QRadioButton::clicked, this, &TAutotuningSetupPage::RadioButtonVRiseClick);
@@ -282,63 +281,6 @@ void TAutotuningSetupPage::ApplyLanguage(Language language) {
         language);
 }
 
-void TAutotuningSetupPage::SaveTo(SettingsValues& values) const {
-    values.sensorType = ComboBoxO2->currentIndex();
-    values.showVafr = RadioButtonO2ShowVAFR->isChecked();
-    values.vafRises = RadioButtonVRise->isChecked();
-    values.tpsRaw = RadioButtonTPSN->isChecked();
-    values.o2Reference = settingsNumber(MaskEditO2REF->text().toStdString(), 3);
-    objects.targetGrid.Model().SaveTo(values);
-    values.fastInterval = settingsNumber(MaskEditFast->text().toStdString(), 2);
-    values.fineInterval = settingsNumber(MaskEditFine->text().toStdString(), 2);
-    values.idleRpm = settingsNumber(MaskEditForcedIdleRpm->text().toStdString(), 4);
-    values.idleTps = settingsNumber(MaskEditForcedIdleTps->text().toStdString(), 2);
-}
-
-void TAutotuningSetupPage::LoadSensorType(const SettingsRead& read) {
-    if (!read.sensorType)
-        return;
-    {
-        // An index the list does not hold selects nothing; the handler runs once, below.
-        const QSignalBlocker blocker(ComboBoxO2);
-        const int index = *read.sensorType;
-        ComboBoxO2->setCurrentIndex(index >= 0 && index < ComboBoxO2->count() ? index : -1);
-    }
-    ComboBoxO2Change();
-}
-
-void TAutotuningSetupPage::LoadDisplayChoices(const SettingsRead& read) {
-    const struct {
-        const std::optional<bool>& stored;
-        QRadioButton* button;
-        QRadioButton* partner;
-    } choices[] = {{read.showVafr, RadioButtonO2ShowVAFR, RadioButtonO2ShowN},
-                   {read.vafRises, RadioButtonVRise, RadioButtonVFall},
-                   {read.tpsRaw, RadioButtonTPSN, RadioButtonTPSPercent}};
-    for (const auto& choice : choices) {
-        if (choice.stored)
-            (*choice.stored ? choice.button : choice.partner)->setChecked(true);
-    }
-    if (read.vafRises)
-        RadioButtonVRiseClick();
-}
-
-void TAutotuningSetupPage::LoadO2Reference(const SettingsRead& read) {
-    if (read.o2Reference)
-        MaskEditO2REF->setText(QString::number(*read.o2Reference));
-}
-
-void TAutotuningSetupPage::LoadIntervals(const SettingsRead& read) {
-    const std::pair<const std::optional<int>&, QLineEdit*> fields[] = {{read.fastInterval, MaskEditFast},
-                                                                       {read.fineInterval, MaskEditFine},
-                                                                       {read.idleRpm, MaskEditForcedIdleRpm},
-                                                                       {read.idleTps, MaskEditForcedIdleTps}};
-    for (const auto& [stored, edit] : fields) {
-        if (stored)
-            edit->setText(QString::number(*stored));
-    }
-}
-
 void TAutotuningSetupPage::ShowCalibration() {
     LabelTpsMin->setText("Min=" + QString::number(objects.targetGrid.TpsMin()));
     LabelTpsMax->setText("Max=" + QString::number(objects.targetGrid.TpsMax()));
@@ -357,7 +299,12 @@ void TAutotuningSetupPage::MaskEditO2REFMouseEnter() {
 
 void TAutotuningSetupPage::MaskEditO2REFKeyPress(char32_t& key) {
     if (!O2ReferenceKeyAccepted(key))
-        RefuseKey(key, window());
+        ShowMessage(RefuseKey(key), window());
+}
+
+void TAutotuningSetupPage::MaskEditDeltaKeyPress(char32_t& key) {
+    if (!DigitKeyAccepted(key))
+        ShowMessage(RefuseKey(key), window());
 }
 
 QString TAutotuningSetupPage::StringGridO2TableGetEditMask(int, int row) {

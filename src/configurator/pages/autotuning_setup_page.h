@@ -44,6 +44,7 @@ public:
     void MaskEditO2REFMouseEnter();
     // A key handler drops the key by setting it to 0.
     void MaskEditO2REFKeyPress(char32_t& key);
+    void MaskEditDeltaKeyPress(char32_t& key);
     QString StringGridO2TableGetEditMask(int column, int row);
     void StringGridO2TableDrawCell(QPainter& canvas, int column, int row, const QRect& rect);
     void StringGridO2TableSelectCell(int column, int row);

@@ -6,9 +6,10 @@
 #include "colour.h"
 #include "control_factory.h"
 #include "digit_boxes.h"
-#include "message_presenter.h"
+#include "digit_filter.h"
 #include "log.h"
 #include "menu_items.h"
+#include "message_presenter.h"
 #include "messages.h"
 #include "o2_target_grid.h"
 #include "page_layouts.h"
@@ -190,7 +191,7 @@ void TDashboardPage::ConnectHandlers() {
     connect(ButtonAplToTable, &QPushButton::clicked, this, &TDashboardPage::ButtonAplToTableClick);
     connect(ButtonClrCorrWindow, &QPushButton::clicked, this, &TDashboardPage::ButtonClrCorrWindowClick);
     connect(ButtonClrAllLearned, &QPushButton::clicked, this, &TDashboardPage::ButtonClrAllLearnedClick);
-    BindDigitBox(MaskEditDelta);
+    BindDigitBox(MaskEditDelta, [this](char32_t& key) { MaskEditDeltaKeyPress(key); });
     for (TGauge* gauge : {GaugeTps, GaugeRpm})
         connect(gauge, &TGauge::ForeColorChanged, this, &TDashboardPage::BarColoursChanged);
 }
@@ -298,6 +299,11 @@ void TDashboardPage::ButtonClrCorrWindowClick() {
 
 void TDashboardPage::ButtonClrAllLearnedClick() {
     workingTable.ClearLearned(TrackBarMafNach->minimum(), TrackBarMafKon->maximum());
+}
+
+void TDashboardPage::MaskEditDeltaKeyPress(char32_t& key) {
+    if (!DigitKeyAccepted(key))
+        ShowMessage(RefuseKey(key), window());
 }
 
 void TDashboardPage::ShowDashData(const TMsgDashData& dash) {

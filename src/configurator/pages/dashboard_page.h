@@ -39,6 +39,8 @@ public:
     void ButtonAplToTableClick();
     void ButtonClrCorrWindowClick();
     void ButtonClrAllLearnedClick();
+    // A key handler drops the key by setting it to 0.
+    void MaskEditDeltaKeyPress(char32_t& key);
 
     // The pending correction, held within the up-down's range. A change is recorded in the Log,
     // shown, and previewed on the converter.
