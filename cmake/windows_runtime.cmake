@@ -1,11 +1,14 @@
 # What the Windows programs load at run time beside them: Qt's DLLs and the plugins they need (the
-# windows platform, the native style, the image formats of the charts' export), and the mingw-w64
+# windows and offscreen platforms, the native style), and the mingw-w64
 # runtime the toolchain links dynamically. Installed once, as a component both programs need.
 set(zarni_qt_modules Core Gui Widgets PrintSupport)
 foreach(module IN LISTS zarni_qt_modules)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION . COMPONENT runtime)
 endforeach()
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms COMPONENT runtime)
+# The options that only print (--help, --check-install) run on the offscreen platform.
+foreach(platform QWindowsIntegrationPlugin QOffscreenIntegrationPlugin)
+  install(FILES $<TARGET_FILE:Qt6::${platform}> DESTINATION platforms COMPONENT runtime)
+endforeach()
 if(TARGET Qt6::QWindowsVistaStylePlugin)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles COMPONENT runtime)
 endif()
