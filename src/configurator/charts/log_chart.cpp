@@ -12,7 +12,6 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -110,7 +109,7 @@ TLogChart::TLogChart(QCustomPlot* plot, Log& log, Table& workingTable)
 
     plot->setSelectionRectMode(QCP::srmCustom);
     connect(plot->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect& rectangle, QMouseEvent*) { ZoomTo(rectangle); });
+            [this](const QRect& rectangle, QMouseEvent* event) { ZoomTo(rectangle, event->button()); });
     plot->setMouseTracking(true);
     plot->installEventFilter(this);
 }
@@ -180,19 +179,21 @@ void TLogChart::ViewFromAxis() {
     ViewEnd = IndexAtSeconds(plot->xAxis->range().upper);
 }
 
-void TLogChart::ZoomTo(const QRect& rectangle) {
-    if (std::abs(rectangle.width()) < MinimumZoomDrag || std::abs(rectangle.height()) < MinimumZoomDrag)
-        return;
-    // Dragged toward the upper left: the whole log again.
-    if (rectangle.width() < 0 && rectangle.height() < 0) {
+void TLogChart::ZoomTo(const QRect& rectangle, Qt::MouseButton button) {
+    switch (ZoomDragOf(rectangle, button, ZoomButtons)) {
+    case ZoomDrag::None:
+        break;
+    case ZoomDrag::WholeView:
         UndoZoom();
-        return;
+        break;
+    case ZoomDrag::ZoomIn:
+        plot->axisRect()->zoom(QRectF(rectangle.normalized()));
+        axisFollowsView = false;
+        ViewFromAxis();
+        SetViewSpan(ViewEnd - ViewStart);
+        FillChart(ViewStep);
+        break;
     }
-    plot->axisRect()->zoom(QRectF(rectangle.normalized()));
-    axisFollowsView = false;
-    ViewFromAxis();
-    SetViewSpan(ViewEnd - ViewStart);
-    FillChart(ViewStep);
 }
 
 void TLogChart::UndoZoom() {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <Qt>
 
 #include <array>
 #include <optional>
@@ -46,8 +47,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A drag with any button zooms; the right button pans as well.
+    static constexpr Qt::MouseButtons ZoomButtons = Qt::AllButtons;
+
     void PlaceButtons();
-    void ZoomTo(const QRect& rectangle);
+    void ZoomTo(const QRect& rectangle, Qt::MouseButton button);
     void UndoZoom();
     // The series (last in order) and point under the pointer, among the drawn points.
     std::optional<std::pair<int, int>> SeriesAt(const QPoint& pointer) const;
