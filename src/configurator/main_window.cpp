@@ -14,9 +14,9 @@
 #include "log_page.h"
 #include "main_page.h"
 #include "o2_target_grid.h"
+#include "path_text.h"
 #include "rxtx.h"
 #include "settings.h"
-#include "path_text.h"
 #include "table.h"
 #include "table_backups.h"
 #include "table_compare_page.h"
@@ -82,6 +82,7 @@ void TForm1::FormCreate() {
         ToPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Backups"));
     workingTable->SetBackups(backups.get());
     log = new Log(this, *link, *bus, *workingTable, *targetGrid);
+    PresentLogReports(*log);
     comparisonTable = new Table(this);
     CreatePages();
     PutPagesIntoTabs();

@@ -67,7 +67,7 @@ bool TFirmwareUpdate::Upload() {
         ShowMessage("COM port!!!");
         return false;
     }
-    if (objects.log.LiveRunGoing()) {
+    if (objects.log.Live().Going()) {
         ShowMessage("Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
                     "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком.");
         return false;

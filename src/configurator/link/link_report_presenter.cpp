@@ -1,5 +1,6 @@
 #include "link_report_presenter.h"
 
+#include "log.h"
 #include "message_presenter.h"
 #include "rxtx.h"
 
@@ -10,4 +11,11 @@ void PresentLinkReports(TRXTX& link) {
         else
             ShowMessage(text);
     });
+}
+
+void PresentLogReports(Log& log) {
+    // Direct: the box opens inside the emit, before the run goes on.
+    QObject::connect(
+        &log, &Log::Reported, &log, [](const QString& text, MessageKind kind) { PresentMessage(text, kind); },
+        Qt::DirectConnection);
 }
