@@ -264,9 +264,9 @@ Figures soak(TimedApplication& app, const Options& options) {
 
     control<QAction>(form, "ActionStop").trigger();
     const Clock::time_point stopLimit = Clock::now() + kReaderEndLimit;
-    while (form.LiveData()->ReaderRunning() && Clock::now() < stopLimit)
+    while (form.LiveData()->Live().ReaderRunning() && Clock::now() < stopLimit)
         runEventLoopUntil(Clock::now() + 100ms);
-    figures.readerEnded = !form.LiveData()->ReaderRunning();
+    figures.readerEnded = !form.LiveData()->Live().ReaderRunning();
     for (const MessageBoxRecorder::Box& box : boxes.Boxes())
         figures.messages << box.text;
     return figures;

@@ -7,6 +7,7 @@
 #include "firmware_page.h"
 #include "log.h"
 #include "main_page.h"
+#include "message_presenter.h"
 #include "messages.h"
 #include "numbers.h"
 #include "rxtx.h"
@@ -52,14 +53,14 @@ void TLiveRun::ActionStartExecute() {
         return;
     }
     // Only one reader may read the port; the factory test's Start stays usable during a run.
-    if (objects.log.ReaderRunning())
+    if (objects.log.Live().ReaderRunning())
         return;
     // Read and Write go on and off together.
     const bool readWrite = objects.actions.ActionReadCoverter->isEnabled();
     try {
         TMsgLogStart start(objects.setupPage.SensorType());
-        objects.dashboardPage.CopyOptionsTo(objects.log.Options);
-        objects.setupPage.CopyOptionsTo(objects.log.Options);
+        objects.dashboardPage.CopyOptionsTo(objects.log.Live().Options);
+        objects.setupPage.CopyOptionsTo(objects.log.Live().Options);
         objects.bus.Broadcast(start);
     } catch (const std::exception& failure) {
         // No run started (the port is not open, the line is gone): the window shows what it showed
@@ -126,7 +127,7 @@ void TLiveRun::SetRunningState(bool running) {
 
 void TLiveRun::EndRunBeforePortChange() {
     // The converter answers no command while it streams, and the port must not close under a reader.
-    if (objects.log.Running) {
+    if (objects.log.Live().Running()) {
         try {
             BroadcastStop();
         } catch (const std::exception&) {
@@ -135,12 +136,12 @@ void TLiveRun::EndRunBeforePortChange() {
     }
     // Closing wakes a reader still inside its last read, so the wait for it is short.
     objects.link.ClosePort();
-    objects.log.JoinReader();
+    objects.log.Live().JoinReader();
 }
 
 void TLiveRun::DoAutocorrStep(const TMsgAutocorrStep& step) {
     objects.dashboardPage.DoAutocorrStep(step);
-    if (objects.log.TickStopped())
+    if (objects.log.Live().TickStopped())
         return;
     objects.workingTable.SetDashboardColour(step.StateColour);
     const QString cue = StateCue(step.StateColour);
@@ -153,8 +154,8 @@ void TLiveRun::DoSmoothingStep(const TMsgSmoothingStep& step) {
         return;
     objects.workingTable.SetParameterText(Parameter::SmoothMaf, QString::number(step.NewSmoothing));
     objects.dashboardPage.SetCorrection(0);
-    objects.workingTable.SendTablesLive(objects.log.Stream());
-    if (objects.log.TickStopped())
+    objects.workingTable.SendTablesLive(objects.log.Live().Stream());
+    if (objects.log.Live().TickStopped())
         return;
     const QString smoothing = objects.workingTable.ParameterText(Parameter::SmoothMaf);
     if (leadingInteger(smoothing.toStdString()) <= kSpokenSmoothingSteps)
@@ -173,7 +174,7 @@ bool TLiveRun::FormKeyDown(QKeyEvent& key) {
     case Qt::Key_Space:
         // A held Space repeats as release and press pairs; the marker stays held through them.
         if (!key.isAutoRepeat())
-            objects.log.SetMarkerHeld(true);
+            objects.log.Live().SetMarkerHeld(true);
         return true;
     case Qt::Key_Z:
         if ((key.modifiers() & Qt::ControlModifier) && !key.isAutoRepeat()) {
@@ -191,6 +192,6 @@ bool TLiveRun::FormKeyUp(QKeyEvent& key) {
     if (key.key() != Qt::Key_Space)
         return false;
     if (!key.isAutoRepeat())
-        objects.log.SetMarkerHeld(false);
+        objects.log.Live().SetMarkerHeld(false);
     return true;
 }

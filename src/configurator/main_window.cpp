@@ -115,6 +115,7 @@ void TForm1::CreatePages() {
 
 void TForm1::PresentReports() {
     presentReports(*link);
+    presentReports(*log);
     presentReports(*workingTable);
     presentReports(*comparisonTable);
     presentReports(*liveRun);

@@ -55,6 +55,7 @@ public:
     TMainPage* MainPage() const { return mainPage; }
     TTableGraphPage* TableGraphPage() const { return tableGraphPage; }
     TTableComparePage* TableComparePage() const { return tableComparePage; }
+    TLogPage* LogPage() const { return logPage; }
     TDashboardPage* DashboardPage() const { return dashboardPage; }
     TAutotuningSetupPage* SetupPage() const { return setupPage; }
     TFirmwarePage* FirmwarePage() const { return firmwarePage; }

@@ -25,7 +25,7 @@ TEST_F(AutotuneTest, ShortDriveLearnsPointsAndTheConverterFollows) {
     SetBoxText("MaskEditO2REF", "147");
     Find<QPushButton>(form.get(), "ButtonFillLoadTableWithO2RefValue")->click();
     Find<QCheckBox>(form.get(), "CheckBoxAutocorr")->click();
-    ASSERT_TRUE(form->LiveData()->Options.AutocorrEnabled);
+    ASSERT_TRUE(form->LiveData()->Live().Options.AutocorrEnabled);
 
     Find<QAction>(form.get(), "ActionStart")->trigger();
     const auto learned = [&] {

@@ -66,7 +66,7 @@ protected:
         RunFileAction("TabFileOpen", tableFile);
         form->Settings()->SaveAtClose(); // as the earlier session left them
         const QByteArray earlierRun = ToBytes(encodeLogFile(std::vector<LogSample>(3), {10, 200}));
-        QFile earlier(Log::RecordingsFolder() + "/earlier-run.log");
+        QFile earlier(RunRecording::Folder() + "/earlier-run.log");
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write(earlierRun);
         earlier.close();
@@ -75,7 +75,7 @@ protected:
         for (const QString& path :
              {tableFile, TSettings::UserSettingsFile(), earlier.fileName(), firmwareFile})
             saved.Keep(path);
-        saved.KeepListing(Log::RecordingsFolder());
+        saved.KeepListing(RunRecording::Folder());
         saved.KeepListing(BackupsFolder());
         boxes.Clear();
     }
@@ -142,7 +142,7 @@ protected:
         EXPECT_FALSE(Enabled("ActionStop"));
         EXPECT_TRUE(Find<QComboBox>(form.get(), "ComboBoxO2")->isEnabled());
         EXPECT_FALSE(progress->isVisible()) << "the progress window of a write";
-        EXPECT_FALSE(form->LiveData()->LiveRunGoing());
+        EXPECT_FALSE(form->LiveData()->Live().Going());
         EXPECT_FALSE(form->FirmwareUpdate()->Uploading());
     }
 
@@ -152,7 +152,7 @@ protected:
 
     // The recording of the run that ended last holds the store as it stands, whole.
     void ExpectTheRunRecorded() {
-        const QStringList recorded = saved.NewFiles(Log::RecordingsFolder());
+        const QStringList recorded = saved.NewFiles(RunRecording::Folder());
         ASSERT_EQ(recorded.size(), 1) << recorded.join(", ").toStdString();
         const LogTpsRange tps{form->O2Grid()->TpsMin(), form->O2Grid()->TpsMax()};
         EXPECT_EQ(SavedFiles::Bytes(recorded[0]),
@@ -168,7 +168,7 @@ protected:
         Trigger("ActionStop");
         // Until the reader's last read is over (up to a read time-out on a stream cut mid-packet): a read
         // of the tables meanwhile would be asked to wait for the logger's stop.
-        form->LiveData()->JoinReader();
+        form->LiveData()->Live().JoinReader();
         ASSERT_TRUE(form->Link()->PortFree());
     }
 

@@ -6,7 +6,7 @@
 namespace {
 
 TEST_F(FaultMatrixTest, APortThatIsNotThereIsToldAtTheChoiceAndStartLeavesTheWindowIdle) {
-    form->LiveData()->LoadLog(Log::RecordingsFolder() + "/earlier-run.log");
+    form->LiveData()->LoadLog(RunRecording::Folder() + "/earlier-run.log");
     ChoosePort("ttyZarniAbsent");
     // (a) told when it is chosen, not first at Start.
     EXPECT_EQ(boxes.Texts(), QStringList{kNotPresentMessage});
@@ -19,7 +19,7 @@ TEST_F(FaultMatrixTest, APortThatIsNotThereIsToldAtTheChoiceAndStartLeavesTheWin
     EXPECT_FALSE(Enabled("ActionWriteConverter"));
     // (c) the loaded log is not cleared by a start that never began.
     EXPECT_EQ(Samples(), 3u);
-    EXPECT_TRUE(saved.NewFiles(Log::RecordingsFolder()).isEmpty());
+    EXPECT_TRUE(saved.NewFiles(RunRecording::Folder()).isEmpty());
     ExpectUsersFilesIntact();
     ExpectTheNextConverterWorks();
 }

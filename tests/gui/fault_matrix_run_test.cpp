@@ -29,7 +29,7 @@ TEST_P(RunFaults, TellTheUserLeaveTheWindowWorkingAndKeepTheRecording) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled("ActionStart"); }, 5000));
     else
         StopRunAfter(40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->ReaderRunning(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 3000));
 
     // (a) what the user is told.
     EXPECT_EQ(boxes.Texts(), fault.messages);
@@ -48,7 +48,7 @@ TEST_P(RunFaults, TellTheUserLeaveTheWindowWorkingAndKeepTheRecording) {
     // (c) the run is recorded whole, however it ended; a run that received nothing leaves no file.
     if (fault.faults.silent) {
         EXPECT_EQ(Samples(), 0u);
-        EXPECT_TRUE(saved.NewFiles(Log::RecordingsFolder()).isEmpty());
+        EXPECT_TRUE(saved.NewFiles(RunRecording::Folder()).isEmpty());
     } else {
         EXPECT_GT(Samples(), 10u);
         ExpectTheRunRecorded();
@@ -104,9 +104,9 @@ TEST_F(FaultMatrixTest, AfterTheLineFailedMidRunNothingWaitsForAStop) {
     StartRun();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled("ActionStart"); }, 5000));
     EXPECT_FALSE(Enabled("ActionStop"));
-    EXPECT_FALSE(form->LiveData()->Running);
+    EXPECT_FALSE(form->LiveData()->Live().Running());
     boxes.Clear();
-    form->LiveData()->LoadLog(Log::RecordingsFolder() + "/earlier-run.log");
+    form->LiveData()->LoadLog(RunRecording::Folder() + "/earlier-run.log");
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
     EXPECT_EQ(Samples(), 3u);
 

@@ -138,20 +138,20 @@ TEST_F(FirmwareUpdateTest, WithoutAPortTheCombinedCommandStopsAtTheMessage) {
     Find<QAction>(form.get(), "ActionUpgradeFirmwareOneToOne")->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList{"COM port!!!"});
     EXPECT_EQ(form->WorkingTable()->Model().image(TableSet::First), before);
-    EXPECT_FALSE(form->LiveData()->Running);
+    EXPECT_FALSE(form->LiveData()->Live().Running());
 }
 
 TEST_F(FirmwareUpdateTest, AnUploadIsRefusedWhileALiveRunHoldsThePortAndTheRunGoesOn) {
     ChoosePort("Simulator");
     form->LiveRun()->ActionStartExecute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->DataReceived(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->Live().DataReceived(); }, 5000));
     boxes.Clear();
     UpdateFromFile(FirmwareFile(kTwoFramesText));
     EXPECT_EQ(
         boxes.Texts(),
         QStringList{"Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
                     "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком."});
-    EXPECT_TRUE(form->LiveData()->Running);
+    EXPECT_TRUE(form->LiveData()->Live().Running());
     const std::size_t samples = form->LiveData()->Store().Size();
     QTest::qWait(300);
     EXPECT_GT(form->LiveData()->Store().Size(), samples);
@@ -188,7 +188,7 @@ TEST_F(FirmwareUpdateTest, TheCombinedCommandLeavesTheOneToOneTableOnTheConverte
         EXPECT_EQ(stored[std::size_t(maf)], maf) << maf;
     EXPECT_EQ(form->SetupPage()->SensorType(), 2);
     EXPECT_EQ(BoxText("MaskEditO2REF"), reference);
-    EXPECT_TRUE(form->LiveData()->Running);
+    EXPECT_TRUE(form->LiveData()->Live().Running());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return converter->WithModel([](const ConverterModel& device) { return device.Streaming(); }); },
         3000));

@@ -8,6 +8,7 @@
 #include "live_packet.h"
 #include "live_run.h"
 #include "log.h"
+#include "log_page.h"
 #include "main_page.h"
 #include "o2_target_grid.h"
 #include "pseudo_terminal.h"
@@ -153,7 +154,7 @@ TEST_F(LiveRunTest, RunFillsTheDashboardAndStopSmoothsTheO2Series) {
         << "Stop sends \"s\"";
     EXPECT_TRUE(Find<QAction>(form.get(), "ActionStart")->isEnabled());
     EXPECT_TRUE(Find<QComboBox>(form.get(), "ComboBoxO2")->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->ReaderRunning(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
     LogStore::View view = form->LiveData()->Store().Lock();
     ASSERT_GE(view.Size(), 80u);
     EXPECT_EQ(view[29][LogSeries::O2SM], 0);
@@ -164,7 +165,7 @@ TEST_F(LiveRunTest, RunFillsTheDashboardAndStopSmoothsTheO2Series) {
 
 TEST_F(LiveRunTest, DashboardShowsTheNewestSampleOfThePacketItCameFrom) {
     Log* log = form->LiveData();
-    log->Options.SensorType = 0;
+    log->Live().Options.SensorType = 0;
     const LivePacket packet{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}};
     log->Store().Append(packet.ToSample(false, 0));
     log->Tick();
@@ -214,7 +215,7 @@ TEST_F(LiveRunTest, HangUpMidRunEndsItWithThePortsMessage) {
     // The read failure alone: that the stop command cannot reach the line either is no news.
     EXPECT_EQ(boxes.Texts(), QStringList{"ReadFile function failed (Error: 5)"});
     EXPECT_GT(Samples(), 0u) << "what arrived before stays";
-    EXPECT_FALSE(form->LiveData()->LiveRunGoing()) << "the run is over though its stop could not be sent";
+    EXPECT_FALSE(form->LiveData()->Live().Going()) << "the run is over though its stop could not be sent";
 }
 
 TEST_F(LiveRunTest, NoTickActsOnADeadStreamWhileItsFailureIsShown) {
@@ -231,8 +232,8 @@ TEST_F(LiveRunTest, NoTickActsOnADeadStreamWhileItsFailureIsShown) {
     };
     std::vector<Seen> seen;
     const auto look = [&] {
-        seen.push_back(
-            {form->LiveData()->CurrentCorrection(), form->WorkingTable()->Model().image(TableSet::First)});
+        seen.push_back({form->LiveData()->Live().CurrentCorrection(),
+                        form->WorkingTable()->Model().image(TableSet::First)});
     };
     boxes.HoldOpen(std::chrono::milliseconds(1200));
     boxes.OnOpen = [&](const QString& text) {
@@ -273,7 +274,7 @@ TEST_F(LiveRunTest, ChoosingAPortMidRunStopsTheRunBeforeTheTablesAreRead) {
     ChoosePort("Simulator");
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
     EXPECT_FALSE(Running());
-    EXPECT_FALSE(form->LiveData()->ReaderRunning());
+    EXPECT_FALSE(form->LiveData()->Live().ReaderRunning());
     SimulatorServer& simulator = *form->Link()->Simulator();
     EXPECT_FALSE(streaming(simulator));
     const auto image = simulator.WithModel([](const ConverterModel& model) { return model.WorkingImage(); });
@@ -316,11 +317,11 @@ TEST_F(LiveRunTest, ANewRunStartedRightAfterAStopHoldsNothingOfTheOldOne) {
     form->Broadcaster()->Broadcast(stop);
     form->Broadcaster()->Broadcast(start);
     EXPECT_EQ(Samples(), 0u);
-    EXPECT_FALSE(form->LiveData()->DataReceived());
+    EXPECT_FALSE(form->LiveData()->Live().DataReceived());
     stall.join();
     ASSERT_TRUE(stalledSent);
     ASSERT_TRUE(send(8));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->DataReceived(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->Live().DataReceived(); }, 2000))
         << "the new run's own first packet";
     form->Broadcaster()->Broadcast(stop);
 }
@@ -331,7 +332,7 @@ TEST_F(LiveRunTest, AFieldThatIsNotANumberStopsStartWithTheConversionError) {
     Find<QAction>(form.get(), "ActionStart")->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList({"'2x' is not a valid integer value"}));
     EXPECT_TRUE(Find<QAction>(form.get(), "ActionStart")->isEnabled());
-    EXPECT_FALSE(form->LiveData()->ReaderRunning());
+    EXPECT_FALSE(form->LiveData()->Live().ReaderRunning());
 }
 
 TEST_F(LiveRunTest, TheWindowHoldsTheLiveTickTimerRunningOnlyDuringARun) {
@@ -352,7 +353,7 @@ TEST_F(LiveRunTest, TheWindowHoldsTheLiveTickTimerRunningOnlyDuringARun) {
         Find<QAction>(form.get(), "ActionStop")->trigger();
         EXPECT_FALSE(tick->isActive());
         EXPECT_EQ(running(), idle) << "run " << run;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->ReaderRunning(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 3000));
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
@@ -411,26 +412,26 @@ TEST_F(LiveRunTest, AHeldKeyActsOnceThroughItsAutoRepeats) {
     send(QEvent::KeyPress, Qt::Key_Space, false);
     for (int repeat = 0; repeat < 3; ++repeat) {
         send(QEvent::KeyRelease, Qt::Key_Space, true);
-        EXPECT_TRUE(form->LiveData()->MarkerHeld()) << repeat;
+        EXPECT_TRUE(form->LiveData()->Live().MarkerHeld()) << repeat;
         send(QEvent::KeyPress, Qt::Key_Space, true);
-        EXPECT_TRUE(form->LiveData()->MarkerHeld()) << repeat;
+        EXPECT_TRUE(form->LiveData()->Live().MarkerHeld()) << repeat;
     }
     send(QEvent::KeyRelease, Qt::Key_Space, false);
-    EXPECT_FALSE(form->LiveData()->MarkerHeld());
+    EXPECT_FALSE(form->LiveData()->Live().MarkerHeld());
 
     StartOnTheSimulator();
     Find<QSlider>(form.get(), "TrackBarMafKon")->setValue(104);
     Find<QSlider>(form.get(), "TrackBarMafNach")->setValue(100);
     form->DashboardPage()->SetCorrection(5);
     send(QEvent::KeyPress, Qt::Key_Return, false);
-    EXPECT_EQ(form->LiveData()->CurrentCorrection(), 0) << "applied";
+    EXPECT_EQ(form->LiveData()->Live().CurrentCorrection(), 0) << "applied";
     form->DashboardPage()->SetCorrection(5);
     const TableImage before = form->WorkingTable()->Model().image(TableSet::First);
     for (int repeat = 0; repeat < 3; ++repeat) {
         send(QEvent::KeyRelease, Qt::Key_Return, true);
         send(QEvent::KeyPress, Qt::Key_Return, true);
     }
-    EXPECT_EQ(form->LiveData()->CurrentCorrection(), 5) << "the repeats of a held Enter apply nothing";
+    EXPECT_EQ(form->LiveData()->Live().CurrentCorrection(), 5) << "the repeats of a held Enter apply nothing";
     EXPECT_EQ(form->WorkingTable()->Model().image(TableSet::First), before);
     Find<QAction>(form.get(), "ActionStop")->trigger();
 }
@@ -506,7 +507,7 @@ TEST_F(LiveRunTest, AutocorrectionStepMovesTheWindowChangesAndAppliesTheCorrecti
     EXPECT_EQ(Find<QSlider>(form.get(), "TrackBarMafKon")->value(), 104);
     EXPECT_EQ(Find<QLabel>(form.get(), "Label9")->text(), "Pulsations=4");
     EXPECT_EQ(Find<TUpDown>(form.get(), "UpDownCorrection")->Position(), 1);
-    EXPECT_EQ(form->LiveData()->CurrentCorrection(), 1);
+    EXPECT_EQ(form->LiveData()->Live().CurrentCorrection(), 1);
 
     heard.playing = true; // the cue is still playing: the next one is dropped
     form->Broadcaster()->Broadcast(step);
@@ -567,9 +568,9 @@ TEST_F(LiveRunTest, ApplyWithLiveDataStoppedCorrectsTheWholeWindowAndClearButton
 TEST_F(LiveRunTest, WindowSpanTakesTheValueFromBeforeTheClick) {
     QTest::mouseClick(Find<TUpDown>(form.get(), "UpDown1")->UpButton(), Qt::LeftButton);
     EXPECT_EQ(Find<QLineEdit>(form.get(), "MaskEditDelta")->text(), "11");
-    EXPECT_EQ(form->LiveData()->Options.MaxWindowSpan, 10);
+    EXPECT_EQ(form->LiveData()->Live().Options.MaxWindowSpan, 10);
     QTest::mouseClick(Find<TUpDown>(form.get(), "UpDown1")->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(form->LiveData()->Options.MaxWindowSpan, 11);
+    EXPECT_EQ(form->LiveData()->Live().Options.MaxWindowSpan, 11);
 }
 
 TEST_F(LiveRunTest, OptionControlsReachTheLiveData) {
@@ -577,14 +578,14 @@ TEST_F(LiveRunTest, OptionControlsReachTheLiveData) {
     Find<QTabWidget>(form.get(), "MainPageControl")
         ->setCurrentWidget(Find<QWidget>(form.get(), "SetupTabSheet"));
     QTest::mouseClick(Find<QRadioButton>(form.get(), "RadioButtonVFall"), Qt::LeftButton);
-    EXPECT_TRUE(form->LiveData()->Options.OutputInverted);
+    EXPECT_TRUE(form->LiveData()->Live().Options.OutputInverted);
     Find<QTabWidget>(form.get(), "MainPageControl")
         ->setCurrentWidget(Find<QWidget>(form.get(), "DashboardTabSheet"));
     QTest::mouseClick(Find<QCheckBox>(form.get(), "CheckBoxWotCorr"), Qt::LeftButton, {},
                       QPoint(6, Find<QCheckBox>(form.get(), "CheckBoxWotCorr")->height() / 2));
     EXPECT_TRUE(Find<QCheckBox>(form.get(), "CheckBoxWotCorr")->isChecked());
-    EXPECT_TRUE(form->LiveData()->Options.SmoothingEnabled);
-    EXPECT_FALSE(form->LiveData()->Options.AutocorrEnabled);
+    EXPECT_TRUE(form->LiveData()->Live().Options.SmoothingEnabled);
+    EXPECT_FALSE(form->LiveData()->Live().Options.AutocorrEnabled);
 }
 
 TEST_F(LiveRunTest, CalibrationWithThePedalUntouchedResetsToTheFullRange) {
@@ -601,7 +602,7 @@ TEST_F(LiveRunTest, CalibrationWhoseRunDidNotStartStopsThereAndKeepsTheCalibrati
     // An earlier run left samples with the pedal moved.
     StartOnTheSimulator();
     Find<QAction>(form.get(), "ActionStop")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->ReaderRunning(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
     form->LiveData()->Store().Append(LogSample{});
     LogSample floor;
     floor[LogSeries::TPS] = 200;
@@ -632,10 +633,10 @@ void FillEndedPull(Log& log, O2TargetGrid& grid) {
     }
     grid.SetCalibration(0, 100);
     grid.FillTargets(30);
-    log.Options.AutocorrEnabled = log.Options.SmoothingEnabled = true;
-    log.Options.MaxWindowSpan = 255;
-    log.Counters.PreviousTpsPercent = 100;
-    log.Autocorr = {.StepTicks = 1, .StepInterval = 2, .CrossingCount = 0, .PreviousO2 = 20};
+    log.Live().Options.AutocorrEnabled = log.Live().Options.SmoothingEnabled = true;
+    log.Live().Options.MaxWindowSpan = 255;
+    log.Live().Counters.PreviousTpsPercent = 100;
+    log.Live().Autocorr = {.StepTicks = 1, .StepInterval = 2, .CrossingCount = 0, .PreviousO2 = 20};
 }
 
 TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
@@ -645,13 +646,13 @@ TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
         // The same tick with nothing in the way: a smoothing step, then a correction step.
         form->LiveData()->Tick();
         EXPECT_EQ(Find<QLineEdit>(form.get(), "MaskEditSmoothMaf")->text(), "20");
-        EXPECT_EQ(form->LiveData()->CurrentCorrection(), 1);
+        EXPECT_EQ(form->LiveData()->Live().CurrentCorrection(), 1);
         EXPECT_EQ(heard.files.count(QString("Sound/corr.wav")), 1);
     }
     form->DashboardPage()->SetCorrection(0);
     form->LiveData()->Store().Clear();
     FillEndedPull(*form->LiveData(), *form->O2Grid());
-    form->LiveData()->Counters.SmoothingCountdown = kSmoothingCountdownStart;
+    form->LiveData()->Live().Counters.SmoothingCountdown = kSmoothingCountdownStart;
     heard.files.clear();
 
     // The line is gone: the smoothing step's live send fails, and while its box is open the stop the
@@ -659,14 +660,14 @@ TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
     converter.reset();
     boxes.OnOpen = [this](const QString&) {
         QMetaObject::invokeMethod(
-            form.get(), [this] { form->LiveData()->StopLiveRun(); }, Qt::QueuedConnection);
+            form.get(), [this] { form->LiveData()->Live().StopLiveRun(); }, Qt::QueuedConnection);
         boxes.OnOpen = nullptr;
     };
     form->LiveData()->Tick();
     EXPECT_EQ(Find<QLineEdit>(form.get(), "MaskEditSmoothMaf")->text(), "20") << "the smoothing step ran";
-    EXPECT_EQ(form->LiveData()->CurrentCorrection(), 0) << "no correction after the stop";
+    EXPECT_EQ(form->LiveData()->Live().CurrentCorrection(), 0) << "no correction after the stop";
     EXPECT_TRUE(heard.files.isEmpty()) << "no cue after the stop";
-    EXPECT_FALSE(form->LiveData()->Running);
+    EXPECT_FALSE(form->LiveData()->Live().Running());
     // The live send's failure and the stop's own; no command went out after the stop.
     ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join(" | ").toStdString();
     EXPECT_TRUE(boxes.Texts()[1].startsWith("WriteFile function failed"));
@@ -674,7 +675,8 @@ TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
 
 TEST_F(LiveRunTest, LoadingALogDuringARunIsRefusedAndTheRunGoesOn) {
     StartOnTheSimulator();
-    form->LiveData()->LoadLog(folder.filePath("any.log"));
+    bool canClose = true;
+    form->LogPage()->LogFileOpenOpenDialogCanClose(folder.filePath("any.log"), canClose);
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("Stop the live run before loading a log"))
         << boxes.Texts()[0].toStdString();
@@ -684,7 +686,7 @@ TEST_F(LiveRunTest, LoadingALogDuringARunIsRefusedAndTheRunGoesOn) {
 }
 
 TEST_F(LiveRunTest, EveryRunIsRecordedOnDiskAndItsFileEqualsTheSavedLogOnceItEnds) {
-    const QDir logs(Log::RecordingsFolder());
+    const QDir logs(RunRecording::Folder());
     const QStringList before = logs.entryList(QDir::Files);
     StartOnTheSimulator();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Samples() >= 150; }, 4000));
@@ -696,7 +698,7 @@ TEST_F(LiveRunTest, EveryRunIsRecordedOnDiskAndItsFileEqualsTheSavedLogOnceItEnd
     EXPECT_GT(QFileInfo(logs.filePath(recorded[0])).size(), 15);
 
     Find<QAction>(form.get(), "ActionStop")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->ReaderRunning(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
     form->LiveData()->SaveLog(folder.filePath("saved"));
     QFile recording(logs.filePath(recorded[0]));
     QFile saved(folder.filePath("saved.log"));

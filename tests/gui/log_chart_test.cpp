@@ -72,12 +72,12 @@ protected:
 TEST_F(LogChartTest, AStoreOf118SamplesFillsTheChartAnd117DoNot) {
     Record(117);
     EXPECT_EQ(Points(ChartSeries::Maf), 0);
-    EXPECT_FALSE(form.LiveData()->DataReceived());
+    EXPECT_FALSE(form.LiveData()->Live().DataReceived());
     form.LiveData()->Store().Clear();
     Record(118);
     EXPECT_EQ(Points(ChartSeries::Maf), 118);
     EXPECT_EQ(Points(ChartSeries::LogCorr), 118);
-    EXPECT_TRUE(form.LiveData()->DataReceived());
+    EXPECT_TRUE(form.LiveData()->Live().DataReceived());
     EXPECT_EQ(Chart().StepText, "0.01s");
 }
 

@@ -80,7 +80,7 @@ TEST_F(LogFileCommandsTest, ALoadedLogIsDrawnAndSavedBackWithItsOwnCalibration) 
     EXPECT_EQ(form.LiveData()->Store().Size(), 500u);
     EXPECT_EQ(form.LiveData()->Chart().ViewEnd, 499);
     EXPECT_EQ(Find<QCustomPlot>(&form, "ChartLog")->graph(0)->data()->size(), 500);
-    EXPECT_TRUE(form.LiveData()->DataReceived());
+    EXPECT_TRUE(form.LiveData()->Live().DataReceived());
 
     RunDialog(LogMenuItem(1), PathOf("again.LOG"));
     EXPECT_EQ(ReadFile(PathOf("again.LOG.log")), file) << "the loaded file's calibration, not the grid's";

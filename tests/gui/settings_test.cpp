@@ -160,7 +160,7 @@ TEST_F(SettingsTest, AFallingVafSignalInvertsBothTablesAndTheLiveDataAtOnce) {
     EXPECT_TRUE(Control<QRadioButton>("RadioButtonVFall")->isChecked());
     EXPECT_TRUE(form->WorkingTable()->Model().invert());
     EXPECT_TRUE(form->ComparisonTable()->Model().invert());
-    EXPECT_TRUE(form->LiveData()->Options.OutputInverted);
+    EXPECT_TRUE(form->LiveData()->Live().Options.OutputInverted);
 }
 
 TEST_F(SettingsTest, AStoredEnglishStartsTheProgramInEnglish) {

@@ -1,14 +1,28 @@
 #include "chart_controls.h"
 
+#include <QRect>
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 constexpr double PointHitRadius = 4.0;
+// A smaller rectangle is a click, not a zoom.
+constexpr int MinimumZoomDrag = 4;
 
 } // namespace
+
+ZoomDrag ZoomDragOf(const QRect& rectangle, Qt::MouseButton button, Qt::MouseButtons zoomButtons) {
+    if (!(zoomButtons & button))
+        return ZoomDrag::None;
+    if (std::abs(rectangle.width()) < MinimumZoomDrag || std::abs(rectangle.height()) < MinimumZoomDrag)
+        return ZoomDrag::None;
+    if (rectangle.width() < 0 && rectangle.height() < 0)
+        return ZoomDrag::WholeView;
+    return ZoomDrag::ZoomIn;
+}
 
 std::optional<AxisValues> ValuesAtPixel(const QCustomPlot& plot, const QPoint& pixel) {
     const QCPRange h = plot.xAxis->range();

@@ -1,20 +1,26 @@
 #pragma once
 // What the table chart and the log chart share: the column of buttons they hang from their top
-// right corner, how far a drag must go to count as a zoom, which drawn point is under the pointer,
+// right corner, what a dragged rectangle asks of the chart, which drawn point is under the pointer,
 // and the axes' values at a pixel.
 
 #include <QPoint>
+#include <Qt>
 
 #include <optional>
 
 class QCustomPlot;
+class QRect;
 
 inline constexpr int ChartButtonWidth = 70;
 inline constexpr int ChartButtonHeight = 25;
 inline constexpr int ChartButtonInsetFromRight = 78;
 inline constexpr int ChartButtonPitch = 33;
-// A smaller rectangle is a click, not a zoom.
-inline constexpr int MinimumZoomDrag = 4;
+
+// What a rectangle dragged over a plot asks for: nothing (dragged with a button that does not zoom
+// that chart, or too small to be more than a click), the whole view again (dragged toward the upper
+// left), or a zoom into the rectangle.
+enum class ZoomDrag { None, WholeView, ZoomIn };
+ZoomDrag ZoomDragOf(const QRect& rectangle, Qt::MouseButton button, Qt::MouseButtons zoomButtons);
 
 struct PointUnderPointer {
     int graph;

@@ -4,8 +4,6 @@
 
 #include <qcustomplot.h>
 
-#include <cstdlib>
-
 namespace {
 
 void StyleAxis(QCPAxis* axis, const QString& title, double maximum) {
@@ -48,8 +46,9 @@ void StyleTableAxes(QCustomPlot* plot) {
 
 TRubberBandZoom::TRubberBandZoom(QCustomPlot* plot) : QObject(plot), plot(plot) {
     plot->setSelectionRectMode(QCP::srmCustom);
-    connect(plot->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect& rectangle, QMouseEvent*) { RectangleDragged(rectangle); });
+    connect(
+        plot->selectionRect(), &QCPSelectionRect::accepted, this,
+        [this](const QRect& rectangle, QMouseEvent* event) { RectangleDragged(rectangle, event->button()); });
 }
 
 void TRubberBandZoom::Restore() {
@@ -58,14 +57,16 @@ void TRubberBandZoom::Restore() {
     emit Restored();
 }
 
-void TRubberBandZoom::RectangleDragged(const QRect& rectangle) {
-    if (std::abs(rectangle.width()) < MinimumZoomDrag || std::abs(rectangle.height()) < MinimumZoomDrag)
-        return;
-    // Dragged toward the upper left: back to the full view.
-    if (rectangle.width() < 0 && rectangle.height() < 0) {
+void TRubberBandZoom::RectangleDragged(const QRect& rectangle, Qt::MouseButton button) {
+    switch (ZoomDragOf(rectangle, button, ZoomButtons)) {
+    case ZoomDrag::None:
+        break;
+    case ZoomDrag::WholeView:
         Restore();
-        return;
+        break;
+    case ZoomDrag::ZoomIn:
+        plot->axisRect()->zoom(QRectF(rectangle.normalized()));
+        plot->replot();
+        break;
     }
-    plot->axisRect()->zoom(QRectF(rectangle.normalized()));
-    plot->replot();
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <Qt>
 
 class QCustomPlot;
 class QRect;
@@ -30,7 +31,10 @@ signals:
     void Restored();
 
 private:
-    void RectangleDragged(const QRect& rectangle);
+    // A drag with any button zooms.
+    static constexpr Qt::MouseButtons ZoomButtons = Qt::AllButtons;
+
+    void RectangleDragged(const QRect& rectangle, Qt::MouseButton button);
 
     QCustomPlot* plot;
 };

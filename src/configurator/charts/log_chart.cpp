@@ -2,9 +2,7 @@
 
 #include "chart_controls.h"
 #include "colour.h"
-#include "log.h"
 #include "numbers.h"
-#include "table.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,7 +10,6 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -61,8 +58,8 @@ void StyleLogAxis(QCPAxis* axis, const QString& title) {
 
 } // namespace
 
-TLogChart::TLogChart(QCustomPlot* plot, Log& log, Table& workingTable)
-    : QObject(plot), plot(plot), log(log), workingTable(workingTable) {
+TLogChart::TLogChart(QCustomPlot* plot, LogStore& store, Hooks hooks)
+    : QObject(plot), plot(plot), store(store), hooks(std::move(hooks)) {
     plot->clearGraphs();
     plot->setBackground(Qt::black);
     plot->axisRect()->setBackground(Qt::black);
@@ -110,7 +107,7 @@ TLogChart::TLogChart(QCustomPlot* plot, Log& log, Table& workingTable)
 
     plot->setSelectionRectMode(QCP::srmCustom);
     connect(plot->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect& rectangle, QMouseEvent*) { ZoomTo(rectangle); });
+            [this](const QRect& rectangle, QMouseEvent* event) { ZoomTo(rectangle, event->button()); });
     plot->setMouseTracking(true);
     plot->installEventFilter(this);
 }
@@ -129,35 +126,35 @@ void TLogChart::SetViewSpan(long count) {
 }
 
 void TLogChart::FillChart(long step) {
-    if (log.Running)
+    if (hooks.running())
         return;
     std::array<QVector<double>, kChartSeriesCount> values;
     QVector<double> times;
     {
-        LogStore::View view = log.Store().Lock();
+        LogStore::View view = store.Lock();
         const std::vector<std::size_t> indexes = DrawnIndexes(ViewStart, ViewEnd, step, view.Size());
         if (indexes.empty())
             return;
         times.reserve(qsizetype(indexes.size()));
         for (auto& series : values)
             series.reserve(qsizetype(indexes.size()));
-        const auto tab = [this](int maf, int tps) { return workingTable.ActiveTableValue(maf, tps); };
         for (const std::size_t index : indexes) {
             times.push_back(SecondsOf(static_cast<long>(index)));
             for (int j = 0; j < kChartSeriesCount; ++j)
-                values[static_cast<std::size_t>(j)].push_back(DrawnValue(ChartSeries(j), view[index], tab));
+                values[static_cast<std::size_t>(j)].push_back(
+                    DrawnValue(ChartSeries(j), view[index], hooks.tableValue));
         }
     }
     for (int j = 0; j < kChartSeriesCount; ++j)
         plot->graph(j)->setData(times, values[static_cast<std::size_t>(j)], true);
     if (axisFollowsView)
         plot->xAxis->setRange(0, std::max(times.back(), SecondsOf(1)));
-    log.SetDataReceived(true);
+    hooks.setDataReceived();
     plot->replot();
 }
 
 void TLogChart::RedrawChart() {
-    if (log.DataReceived())
+    if (hooks.dataReceived())
         FillChart(ViewStep);
 }
 
@@ -180,24 +177,26 @@ void TLogChart::ViewFromAxis() {
     ViewEnd = IndexAtSeconds(plot->xAxis->range().upper);
 }
 
-void TLogChart::ZoomTo(const QRect& rectangle) {
-    if (std::abs(rectangle.width()) < MinimumZoomDrag || std::abs(rectangle.height()) < MinimumZoomDrag)
-        return;
-    // Dragged toward the upper left: the whole log again.
-    if (rectangle.width() < 0 && rectangle.height() < 0) {
+void TLogChart::ZoomTo(const QRect& rectangle, Qt::MouseButton button) {
+    switch (ZoomDragOf(rectangle, button, ZoomButtons)) {
+    case ZoomDrag::None:
+        break;
+    case ZoomDrag::WholeView:
         UndoZoom();
-        return;
+        break;
+    case ZoomDrag::ZoomIn:
+        plot->axisRect()->zoom(QRectF(rectangle.normalized()));
+        axisFollowsView = false;
+        ViewFromAxis();
+        SetViewSpan(ViewEnd - ViewStart);
+        FillChart(ViewStep);
+        break;
     }
-    plot->axisRect()->zoom(QRectF(rectangle.normalized()));
-    axisFollowsView = false;
-    ViewFromAxis();
-    SetViewSpan(ViewEnd - ViewStart);
-    FillChart(ViewStep);
 }
 
 void TLogChart::UndoZoom() {
     plot->yAxis->setRange(0, LevelMax);
-    ShowView(0, static_cast<long>(log.Store().Size()) - 1);
+    ShowView(0, static_cast<long>(store.Size()) - 1);
 }
 
 bool TLogChart::eventFilter(QObject* watched, QEvent* event) {
@@ -214,7 +213,7 @@ bool TLogChart::eventFilter(QObject* watched, QEvent* event) {
         MouseMove(static_cast<QMouseEvent&>(*event));
         break;
     case QEvent::MouseButtonDblClick:
-        if (log.DataReceived())
+        if (hooks.dataReceived())
             DoubleClick();
         return true;
     default:
@@ -239,7 +238,7 @@ void TLogChart::ShowHint(const QString& text, const QPoint& pointer) {
 }
 
 void TLogChart::MousePress(QMouseEvent& event) {
-    if (!log.DataReceived())
+    if (!hooks.dataReceived())
         return;
     pressPosition = event.position().toPoint();
     pressButton = event.button();
@@ -254,7 +253,7 @@ void TLogChart::MousePress(QMouseEvent& event) {
 }
 
 void TLogChart::MouseMove(QMouseEvent& event) {
-    if (!log.DataReceived())
+    if (!hooks.dataReceived())
         return;
     const QPoint pointer = event.position().toPoint();
     if (const auto found = SeriesAt(pointer)) {
@@ -308,6 +307,6 @@ void TLogChart::DoubleClick() {
     };
     const int maf = std::clamp(valueAt(ChartSeries::Maf), 0, 255);
     const int tps = valueAt(ChartSeries::Tps);
-    workingTable.SetActiveTableValue(maf, std::clamp(level, 0, 255), tps, true);
+    hooks.setTableValue(maf, std::clamp(level, 0, 255), tps);
     FillChart(ViewStep);
 }

@@ -4,25 +4,40 @@
 // and the double-click that writes a table point. The chart's rules are the core's (log_view.h);
 // this draws them. Drawing is refused while a live run goes on.
 
+#include "log_csv.h"
+#include "log_store.h"
 #include "log_view.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <Qt>
 
 #include <array>
+#include <functional>
 #include <optional>
 
-class Log;
 class QCustomPlot;
 class QMouseEvent;
 class QPushButton;
-class Table;
 
 class TLogChart : public QObject {
     Q_OBJECT
 public:
-    TLogChart(QCustomPlot* plot, Log& log, Table& workingTable);
+    // What the chart asks of the rest of the program.
+    struct Hooks {
+        // A live run is in progress: fills are refused.
+        std::function<bool()> running;
+        // The converter has answered or the chart has been filled: only then do the mouse handlers act.
+        std::function<bool()> dataReceived;
+        // A fill has drawn the store: DataReceived becomes true.
+        std::function<void()> setDataReceived;
+        // The "Tab" series: the table's output for a sample.
+        TableOutput tableValue;
+        // A double-click's point: the table in effect at tps takes level at maf, marked as a knot.
+        std::function<void(int maf, int level, int tps)> setTableValue;
+    };
+    TLogChart(QCustomPlot* plot, LogStore& store, Hooks hooks);
 
     void SetViewSpan(long count);
     void FillChart(long step);
@@ -46,8 +61,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A drag with any button zooms; the right button pans as well.
+    static constexpr Qt::MouseButtons ZoomButtons = Qt::AllButtons;
+
     void PlaceButtons();
-    void ZoomTo(const QRect& rectangle);
+    void ZoomTo(const QRect& rectangle, Qt::MouseButton button);
     void UndoZoom();
     // The series (last in order) and point under the pointer, among the drawn points.
     std::optional<std::pair<int, int>> SeriesAt(const QPoint& pointer) const;
@@ -58,8 +76,8 @@ private:
     void ViewFromAxis();
 
     QCustomPlot* plot;
-    Log& log;
-    Table& workingTable;
+    LogStore& store;
+    Hooks hooks;
     std::array<QPushButton*, kChartSeriesCount> buttons{};
     QPushButton* markers = nullptr;
     // The time axis follows the view until the user zooms or pans.

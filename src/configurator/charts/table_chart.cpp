@@ -12,9 +12,6 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {} // namespace
 
 TTableChart::TTableChart(QCustomPlot* plot, bool learnedCurve, const CurveStyle& curve0,
                          const CurveStyle& curve1)

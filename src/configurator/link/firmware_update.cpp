@@ -66,7 +66,7 @@ bool TFirmwareUpdate::Upload() {
         emit Reported("COM port!!!", MessageKind::Message);
         return false;
     }
-    if (objects.log.LiveRunGoing()) {
+    if (objects.log.Live().Going()) {
         emit Reported(
             "Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
             "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком.",

@@ -328,7 +328,7 @@ void TAutotuningSetupPage::RadioButtonVRiseClick() {
     const bool falling = RadioButtonVFall->isChecked();
     objects.workingTable.SetInvert(falling);
     objects.comparisonTable.SetInvert(falling);
-    objects.log.Options.OutputInverted = falling;
+    objects.log.Live().Options.OutputInverted = falling;
 }
 
 void TAutotuningSetupPage::RadioButtonIntEndsOnClick() {
@@ -343,7 +343,7 @@ void TAutotuningSetupPage::ButtonCalibrateClick() {
     objects.actions.ActionStart->trigger();
     // A start that failed (a field that is not a number, a port failure) has told the user why; the
     // samples of an earlier run must not pass for a calibration.
-    if (!objects.log.ReaderRunning())
+    if (!objects.log.Live().ReaderRunning())
         return;
     ShowMessage(
         "Release accelerator pedal fully, then press OK\n\nПоностью отпустите педаль акселератора и нажмите "

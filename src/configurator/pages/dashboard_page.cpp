@@ -239,12 +239,12 @@ QColor TDashboardPage::SpeedBarColour() const {
 }
 
 void TDashboardPage::UpDown1Changing() {
-    log.Options.MaxWindowSpan = UpDown1->Position();
+    log.Live().Options.MaxWindowSpan = UpDown1->Position();
 }
 
 void TDashboardPage::CheckBoxAutocorrClick() {
-    log.Options.AutocorrEnabled = CheckBoxAutocorr->isChecked();
-    log.Options.SmoothingEnabled = CheckBoxWotCorr->isChecked();
+    log.Live().Options.AutocorrEnabled = CheckBoxAutocorr->isChecked();
+    log.Live().Options.SmoothingEnabled = CheckBoxWotCorr->isChecked();
 }
 
 void TDashboardPage::TrackBarMafNachChange(QSlider* sender) {
@@ -260,7 +260,7 @@ void TDashboardPage::TrackBarMafNachChange(QSlider* sender) {
     }
     Label9->setText("Pulsations=" + QString::number(TrackBarMafKon->value() - TrackBarMafNach->value()));
     try {
-        workingTable.SetCorrectionWindow(log.CurrentCorrection(), TrackBarMafNach->value(),
+        workingTable.SetCorrectionWindow(log.Live().CurrentCorrection(), TrackBarMafNach->value(),
                                          TrackBarMafKon->value(), CorrectionSend::Window);
     } catch (const std::exception& failure) {
         ShowErrorBox(QString::fromUtf8(failure.what()));
@@ -269,16 +269,16 @@ void TDashboardPage::TrackBarMafNachChange(QSlider* sender) {
 
 void TDashboardPage::SetCorrection(int value) {
     value = std::clamp(value, UpDownCorrection->Min(), UpDownCorrection->Max());
-    if (value == log.CurrentCorrection())
+    if (value == log.Live().CurrentCorrection())
         return;
-    log.SetCurrentCorrection(value);
+    log.Live().SetCurrentCorrection(value);
     UpDownCorrection->SetPosition(value);
     MaskEditCorrectionChange();
 }
 
 void TDashboardPage::MaskEditCorrectionChange() {
     try {
-        workingTable.SetCorrectionWindow(log.CurrentCorrection(), TrackBarMafNach->value(),
+        workingTable.SetCorrectionWindow(log.Live().CurrentCorrection(), TrackBarMafNach->value(),
                                          TrackBarMafKon->value(), CorrectionSend::Correction);
     } catch (...) {
         // A correction the converter did not take is sent again with the next change.
@@ -286,11 +286,12 @@ void TDashboardPage::MaskEditCorrectionChange() {
 }
 
 void TDashboardPage::ButtonAplToTableClick() {
-    const CorrectionScope scope = log.LiveStopped ? CorrectionScope::WholeWindow : CorrectionScope::Centre;
-    workingTable.ApplyCorrection(log.CurrentCorrection(), TrackBarMafNach->value(), TrackBarMafKon->value(),
-                                 scope);
+    const CorrectionScope scope =
+        log.Live().LiveStopped() ? CorrectionScope::WholeWindow : CorrectionScope::Centre;
+    workingTable.ApplyCorrection(log.Live().CurrentCorrection(), TrackBarMafNach->value(),
+                                 TrackBarMafKon->value(), scope);
     SetCorrection(0);
-    workingTable.SendTablesLive(log.Stream());
+    workingTable.SendTablesLive(log.Live().Stream());
 }
 
 void TDashboardPage::ButtonClrCorrWindowClick() {
@@ -320,16 +321,16 @@ void TDashboardPage::ShowDashData(const TMsgDashData& dash) {
 void TDashboardPage::DoAutocorrStep(const TMsgAutocorrStep& step) {
     // Each move may send the window and meet a failure's box, inside which the run may stop.
     TrackBarMafNach->setValue(step.WindowStart);
-    if (log.TickStopped())
+    if (log.Live().TickStopped())
         return;
     TrackBarMafKon->setValue(step.WindowEnd);
-    if (log.TickStopped())
+    if (log.Live().TickStopped())
         return;
     if (step.ResetCorrection && !step.ApplyNow) {
         SetCorrection(0);
         return;
     }
-    SetCorrection(log.CurrentCorrection() + step.CorrectionStep);
+    SetCorrection(log.Live().CurrentCorrection() + step.CorrectionStep);
     if (step.ApplyNow)
         ButtonAplToTableClick();
 }

@@ -6,13 +6,29 @@
 #include "file_action.h"
 #include "log.h"
 #include "log_chart.h"
+#include "log_command_failure.h"
 #include "menu_items.h"
+#include "message_presenter.h"
+#include "run_recording.h"
 
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
+
+namespace {
+
+// A log command that fails says why in a box.
+template <typename Command> void ShowFailureOf(const Command& command) {
+    try {
+        command();
+    } catch (const LogCommandFailure& failure) {
+        ShowMessage(failure.Text());
+    }
+}
+
+} // namespace
 
 TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
     setObjectName("LogTabSheet");
@@ -39,19 +55,19 @@ TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
 }
 
 void TLogPage::LogFileOpenOpenDialogCanClose(const QString& fileName, bool&) {
-    log.LoadLog(fileName);
+    ShowFailureOf([&] { log.LoadLog(fileName); });
 }
 
 void TLogPage::FileSaveAs1SaveDialogCanClose(const QString& fileName, bool&) {
-    log.SaveLog(fileName);
+    ShowFailureOf([&] { log.SaveLog(fileName); });
 }
 
 void TLogPage::LogFileExportCsvSaveDialogCanClose(const QString& fileName, bool&) {
-    log.ExportCsv(fileName);
+    ShowFailureOf([&] { log.Files().ExportCsv(fileName); });
 }
 
 void TLogPage::LogRecordingsFolderExecute() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Log::RecordingsFolder()));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(RunRecording::Folder()));
 }
 
 void TLogPage::LogFileSaveBeforeExecute() {

@@ -1,0 +1,47 @@
+#include "log_files.h"
+
+#include "log_command_failure.h"
+#include "path_text.h"
+
+#include <exception>
+
+namespace {
+
+// A command that fails says fileFailureText's message for a failure of the file layer, or any other
+// failure's own text.
+template <typename Command, typename FileFailureText>
+void RunCommand(const Command& command, const FileFailureText& fileFailureText) {
+    try {
+        command();
+    } catch (const FileError& failure) {
+        throw LogCommandFailure(fileFailureText(failure.reason()));
+    } catch (const std::exception& failure) {
+        throw LogCommandFailure(QString::fromUtf8(failure.what()));
+    }
+}
+
+QString SaveFailureText(FileError::Reason reason) {
+    return FromUtf8(logFileErrorMessage(reason));
+}
+
+} // namespace
+
+LogFiles::LogFiles(LogStore& store, std::function<LogTpsRange()> calibration, TableOutput tableValue)
+    : store(store), calibration(std::move(calibration)), tableValue(std::move(tableValue)) {}
+
+void LogFiles::Save(const QString& fileName) const {
+    const LogTpsRange tps = loadedHeader ? *loadedHeader : calibration();
+    RunCommand([&] { saveLogFile(ToPath(fileName), store, tps); }, SaveFailureText);
+}
+
+void LogFiles::ExportCsv(const QString& fileName) const {
+    RunCommand([&] { saveLogCsv(ToPath(fileName), store, tableValue); }, SaveFailureText);
+}
+
+bool LogFiles::Load(const QString& fileName) {
+    std::optional<LogTpsRange> header;
+    RunCommand([&] { header = loadLogFile(ToPath(fileName), store); },
+               [&](FileError::Reason) { return fileName + FromUtf8(LogFileLoadErrorMessage); });
+    loadedHeader = header;
+    return header.has_value();
+}
