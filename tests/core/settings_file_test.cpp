@@ -1,6 +1,7 @@
 #include "file_error.h"
 #include "settings_file.h"
 #include "target_grid_model.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,14 @@ TEST_P(SettingsNumbers, TheTextEndsAtABlankOrTheLimitWithinItsFirstFourCharacter
     EXPECT_EQ(settingsNumber(c.text, c.limit), c.stored) << '"' << c.text << "\" limit " << c.limit;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SettingsNumbers,
-    ::testing::Values(NumberCase{"123456", 4, 0xE240}, // read whole, low 16 bits
-                      NumberCase{"12345", 4, 0x3039}, NumberCase{"123", 2, 12}, NumberCase{"30", 3, 30},
-                      NumberCase{"1234", 3, 123}, NumberCase{"12 3", 4, 12}, NumberCase{" 5", 4, 0},
-                      NumberCase{"", 2, 0}, NumberCase{"-5", 2, 0xFFFB}, NumberCase{"+7", 3, 7},
-                      NumberCase{"abc", 3, 0}, NumberCase{"5x", 2, 5}, NumberCase{"9999999999", 4, 0xFFFF}));
+INSTANTIATE_TEST_SUITE_P(Texts, SettingsNumbers,
+                         ::testing::Values(NumberCase{"123456", 4, 0xE240}, // read whole, low 16 bits
+                                           NumberCase{"12345", 4, 0x3039}, NumberCase{"123", 2, 12},
+                                           NumberCase{"30", 3, 30}, NumberCase{"1234", 3, 123},
+                                           NumberCase{"12 3", 4, 12}, NumberCase{" 5", 4, 0},
+                                           NumberCase{"", 2, 0}, NumberCase{"-5", 2, 0xFFFB},
+                                           NumberCase{"+7", 3, 7}, NumberCase{"abc", 3, 0},
+                                           NumberCase{"5x", 2, 5}, NumberCase{"9999999999", 4, 0xFFFF}));
 
 TEST(SettingsFile, ADefaultWindowWritesTheKnown261Bytes) {
     std::vector<std::uint8_t> expected = {0, 0xFF, 1, 1, 1, 0x00, 0x0A, 0x00, 0x1E, 0, 0, 0, 0};
@@ -94,14 +96,14 @@ TEST(SettingsFile, AShortFileHoldsOnlyTheFieldsItCovers) {
         int cellsRead;
         bool idleTps;
     } cases[] = {
-        {0, false, false, false, false, false, 0, false},      // empty: nothing changes
-        {1, true, false, false, false, false, 0, false},       // the language only
-        {6, true, true, true, false, false, 0, false},         // half a word is no word
-        {13, true, true, true, true, true, 0, false},          // up to the calibration
-        {18, true, true, true, true, true, 2, false},          // two cells and half of the third
-        {260, true, true, true, true, true, 120, false},       // the last word cut
-        {261, true, true, true, true, true, 120, true},        // whole
-        {300, true, true, true, true, true, 120, true},        // longer: the rest is ignored
+        {0, false, false, false, false, false, 0, false}, // empty: nothing changes
+        {1, true, false, false, false, false, 0, false},  // the language only
+        {6, true, true, true, false, false, 0, false},    // half a word is no word
+        {13, true, true, true, true, true, 0, false},     // up to the calibration
+        {18, true, true, true, true, true, 2, false},     // two cells and half of the third
+        {260, true, true, true, true, true, 120, false},  // the last word cut
+        {261, true, true, true, true, true, 120, true},   // whole
+        {300, true, true, true, true, true, 120, true},   // longer: the rest is ignored
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = whole;
@@ -154,12 +156,11 @@ TEST(SettingsFile, TheGridIsStoredRowByRowWithoutTheCornerAndLoadsAsDecimalTexts
 }
 
 TEST(SettingsFile, SavedFileReadsBackAndAMissingOneIsAReadError) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zarni-settings-test";
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.path();
     const std::filesystem::path file = folder / "config.cfg";
     saveSettingsFile(file, DefaultWindow());
     EXPECT_EQ(std::filesystem::file_size(file), SettingsFileSize);
     EXPECT_EQ(readSettingsFile(file).idleRpm, 1200);
     EXPECT_THROW(readSettingsFile(folder / "missing.cfg"), FileError);
-    std::filesystem::remove_all(folder);
 }
