@@ -11,11 +11,13 @@
 // tick (the whole of one timeout of the window's live tick timer on the main thread) under 2 ms in
 // the last minute; the run goes on to the end with no read failure or message shown.
 
+#include "headless_application.h"
 #include "log.h"
 #include "main_window.h"
 #include "message_box_recorder.h"
 #include "numbers.h"
 #include "process_census.h"
+#include "program_identity.h"
 #include "progress_window.h"
 #include "rxtx.h"
 #include "simulator_process.h"
@@ -29,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -360,17 +361,13 @@ int main(int argc, char** argv) {
         printUsage(helpAsked ? stdout : stderr);
         return helpAsked ? 0 : 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     // The window keeps its settings and records its runs in per-user folders: temporary ones of this run.
-    const QTemporaryDir userFolders;
+    const TemporaryUserFolders userFolders;
     if (!userFolders.isValid())
         return 2;
-    qputenv("XDG_CONFIG_HOME", userFolders.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", userFolders.filePath("data").toLocal8Bit());
     TimedApplication app(argc, argv);
-    QApplication::setOrganizationName("Zarni");
-    QApplication::setApplicationName("ZarniConfigurator");
+    useProgramIdentity(kConfiguratorName);
     try {
         const Figures figures = soak(app, *options);
         return report(*options, figures) ? 0 : 1;
