@@ -17,6 +17,7 @@
 
 #include "log_file.h"
 #include "log_store.h"
+#include "temporary_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,22 +55,17 @@ LogSample sampleNumber(std::size_t n) {
 
 // One folder per run holding the saved 1 M sample log, removed at exit.
 struct BenchFiles {
-    BenchFiles() : folder(fs::temp_directory_path() / ("log_file_bench_" + std::to_string(::getpid()))) {
-        fs::create_directories(folder);
+    BenchFiles() {
         for (std::size_t n = 0; n < kSamples; ++n)
             store.Append(sampleNumber(n));
         saveLogFile(log(), store, {20, 230});
         size = static_cast<std::size_t>(fs::file_size(log()));
     }
-    ~BenchFiles() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path log() const { return folder / "long.log"; }
-    fs::path saved() const { return folder / "saved.log"; }
-    fs::path plain() const { return folder / "plain.bin"; }
+    fs::path log() const { return folder.path() / "long.log"; }
+    fs::path saved() const { return folder.path() / "saved.log"; }
+    fs::path plain() const { return folder.path() / "plain.bin"; }
 
-    fs::path folder;
+    TemporaryFolder folder;
     LogStore store;
     std::size_t size = 0;
 };

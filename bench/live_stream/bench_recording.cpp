@@ -4,12 +4,7 @@
 #include "log_file.h"
 
 #include <algorithm>
-#include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,18 +12,8 @@ constexpr LogTpsRange kTps{20, 230};
 
 } // namespace
 
-BenchRecording::Folder::Folder()
-    : path(fs::temp_directory_path() / ("zarni_live_bench_" + std::to_string(::getpid()))) {
-    fs::create_directories(path);
-}
-
-BenchRecording::Folder::~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
 BenchRecording::BenchRecording(LogStore& store)
-    : store(store), recorder(folder.path / "run.log", store, kTps) {}
+    : store(store), recorder(folder.path() / "run.log", store, kTps) {}
 
 RecordingOutcome BenchRecording::Finish() {
     recorder.Finish();

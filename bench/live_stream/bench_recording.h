@@ -4,9 +4,9 @@
 
 #include "log_recorder.h"
 #include "log_store.h"
+#include "temporary_folder.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 
 struct RecordingOutcome {
@@ -27,15 +27,7 @@ public:
 
 private:
     // Removed once the recorder, declared after it, has ended.
-    struct Folder {
-        Folder();
-        ~Folder();
-        Folder(const Folder&) = delete;
-        Folder& operator=(const Folder&) = delete;
-        std::filesystem::path path;
-    };
-
-    Folder folder;
+    TemporaryFolder folder;
     LogStore& store;
     LogRecorder recorder;
 };

@@ -10,6 +10,7 @@
 // the other core busy): 6001 packets sent, 6001 arrived, 0 missing, every one in order; 366000
 // samples recorded, the file the store's own; tick work 0.03 ms median, 0.14 ms worst; CPU 1.3 %.
 
+#include "bench_options.h"
 #include "bench_reader_host.h"
 #include "bench_recording.h"
 #include "com_port.h"
@@ -19,7 +20,6 @@
 #include "live_processing.h"
 #include "live_reader.h"
 #include "log_store.h"
-#include "numbers.h"
 #include "simulator_process.h"
 
 #include <algorithm>
@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <sys/resource.h>
 #include <vector>
 
@@ -56,11 +55,6 @@ constexpr long long kSentTolerance = 2;
 constexpr double kWorstTickGoalMs = 2.0;
 constexpr double kCpuGoalPercent = 5.0;
 
-struct Options {
-    int seconds = kDefaultSeconds;
-    std::string simulator = ZARNI_CONVERTER_SIM;
-};
-
 void printUsage(std::FILE* to) {
     std::fprintf(to,
                  "Usage: zarni_live_bench [--seconds N] [--simulator PATH]\n"
@@ -70,32 +64,6 @@ void printUsage(std::FILE* to) {
                  "  --seconds N       streaming time, default %d\n"
                  "  --simulator PATH  the converter-sim program, default %s\n",
                  kDefaultSeconds, ZARNI_CONVERTER_SIM);
-}
-
-// No value when the program should not run: a usage error (already reported) or --help (helpAsked).
-std::optional<Options> parseOptions(int argc, char** argv, bool& helpAsked) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            helpAsked = true;
-            return std::nullopt;
-        }
-        if (arg == "--seconds" && i + 1 < argc) {
-            const std::optional<int> seconds = strictInteger(argv[++i]);
-            if (!seconds || *seconds < 1) {
-                std::fprintf(stderr, "zarni_live_bench: --seconds takes a whole number from 1 on\n");
-                return std::nullopt;
-            }
-            options.seconds = *seconds;
-        } else if (arg == "--simulator" && i + 1 < argc) {
-            options.simulator = argv[++i];
-        } else {
-            std::fprintf(stderr, "zarni_live_bench: unknown or incomplete option '%s'\n", argv[i]);
-            return std::nullopt;
-        }
-    }
-    return options;
 }
 
 // User plus system time of every thread of this process so far (not of the simulator, a child we do
@@ -161,7 +129,7 @@ std::size_t samplesInSequence(LogStore& store) {
 
 // Streams for the given time and ends the run as the reader sees a converter that stopped: the stop
 // command, then the reader's short read once the last packet is in.
-Figures stream(const Options& options) {
+Figures stream(const BenchOptions& options) {
     SimulatorProcess simulator(options.simulator);
     LogStore store;
     for (const LogSample& sample : ConverterSequence(kOneHour))
@@ -226,7 +194,7 @@ const char* verdict(bool met) {
 }
 
 // Prints the table; true when every goal is met.
-bool report(const Options& options, Figures& figures) {
+bool report(const BenchOptions& options, Figures& figures) {
     std::sort(figures.ticks.begin(), figures.ticks.end());
     const double medianTick =
         figures.ticks.empty() ? 0 : milliseconds(figures.ticks[figures.ticks.size() / 2]);
@@ -287,7 +255,8 @@ bool report(const Options& options, Figures& figures) {
 
 int main(int argc, char** argv) {
     bool helpAsked = false;
-    const std::optional<Options> options = parseOptions(argc, argv, helpAsked);
+    const std::optional<BenchOptions> options =
+        parseBenchOptions(argc, argv, "zarni_live_bench", {kDefaultSeconds, ZARNI_CONVERTER_SIM}, helpAsked);
     if (!options) {
         printUsage(helpAsked ? stdout : stderr);
         return helpAsked ? 0 : 2;

@@ -9,13 +9,14 @@
 // minute 0.64 ms (1.3 ms).
 
 #include "converter_sequence.h"
+#include "headless_application.h"
 #include "log.h"
 #include "log_chart.h"
 #include "main_window.h"
+#include "program_identity.h"
 
 #include <QApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -38,17 +39,13 @@ void fillChart(benchmark::State& state, TLogChart& chart, long first, long last)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     // The window reads and writes its settings in per-user folders: a temporary one of this run.
-    const QTemporaryDir userFolders;
+    const TemporaryUserFolders userFolders;
     if (!userFolders.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", userFolders.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", userFolders.filePath("data").toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Zarni");
-    QApplication::setApplicationName("ZarniConfigurator");
+    useProgramIdentity(kConfiguratorName);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

@@ -11,11 +11,13 @@
 // tick (the whole of one timeout of the window's live tick timer on the main thread) under 2 ms in
 // the last minute; the run goes on to the end with no read failure or message shown.
 
+#include "bench_options.h"
+#include "headless_application.h"
 #include "log.h"
 #include "main_window.h"
 #include "message_box_recorder.h"
-#include "numbers.h"
 #include "process_census.h"
+#include "program_identity.h"
 #include "progress_window.h"
 #include "rxtx.h"
 #include "simulator_process.h"
@@ -29,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,7 +41,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -64,11 +64,6 @@ constexpr auto kReaderEndLimit = 5s;
 constexpr int kWideBandSensor = 1;
 constexpr const char* kTargetAfr = "147";
 
-struct Options {
-    int seconds = kDefaultSeconds;
-    std::string simulator = ZARNI_CONVERTER_SIM;
-};
-
 void printUsage(std::FILE* to) {
     std::fprintf(to,
                  "Usage: zarni_soak_bench [--seconds N] [--simulator PATH]\n"
@@ -78,32 +73,6 @@ void printUsage(std::FILE* to) {
                  "  --seconds N       length of the live run, default %d\n"
                  "  --simulator PATH  the converter-sim program, default %s\n",
                  kDefaultSeconds, ZARNI_CONVERTER_SIM);
-}
-
-// No value when the program should not run: a usage error (already reported) or --help (helpAsked).
-std::optional<Options> parseOptions(int argc, char** argv, bool& helpAsked) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            helpAsked = true;
-            return std::nullopt;
-        }
-        if (arg == "--seconds" && i + 1 < argc) {
-            const std::optional<int> seconds = strictInteger(argv[++i]);
-            if (!seconds || *seconds < 1) {
-                std::fprintf(stderr, "zarni_soak_bench: --seconds takes a whole number from 1 on\n");
-                return std::nullopt;
-            }
-            options.seconds = *seconds;
-        } else if (arg == "--simulator" && i + 1 < argc) {
-            options.simulator = argv[++i];
-        } else {
-            std::fprintf(stderr, "zarni_soak_bench: unknown or incomplete option '%s'\n", argv[i]);
-            return std::nullopt;
-        }
-    }
-    return options;
 }
 
 // A tenth of the run, within 5 s and 60 s: past the connection, the run's first chunk and the
@@ -203,7 +172,7 @@ struct Figures {
     QStringList messages;
 };
 
-Figures soak(TimedApplication& app, const Options& options) {
+Figures soak(TimedApplication& app, const BenchOptions& options) {
     SimulatorProcess simulator(options.simulator);
     MessageBoxRecorder boxes;
     // As the program's entry creates them.
@@ -277,7 +246,7 @@ const char* verdict(bool met) {
 }
 
 // Prints the table; true when every goal is met.
-bool report(const Options& options, const Figures& f) {
+bool report(const BenchOptions& options, const Figures& f) {
     const std::int64_t growth = f.end.process.residentBytes - f.warm.process.residentBytes;
     const std::size_t samples = f.end.samples - f.warm.samples;
     const std::int64_t allowed = kBytesPerSample * static_cast<std::int64_t>(samples) + kMemorySlack;
@@ -355,22 +324,19 @@ bool report(const Options& options, const Figures& f) {
 
 int main(int argc, char** argv) {
     bool helpAsked = false;
-    const std::optional<Options> options = parseOptions(argc, argv, helpAsked);
+    const std::optional<BenchOptions> options =
+        parseBenchOptions(argc, argv, "zarni_soak_bench", {kDefaultSeconds, ZARNI_CONVERTER_SIM}, helpAsked);
     if (!options) {
         printUsage(helpAsked ? stdout : stderr);
         return helpAsked ? 0 : 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     // The window keeps its settings and records its runs in per-user folders: temporary ones of this run.
-    const QTemporaryDir userFolders;
+    const TemporaryUserFolders userFolders;
     if (!userFolders.isValid())
         return 2;
-    qputenv("XDG_CONFIG_HOME", userFolders.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", userFolders.filePath("data").toLocal8Bit());
     TimedApplication app(argc, argv);
-    QApplication::setOrganizationName("Zarni");
-    QApplication::setApplicationName("ZarniConfigurator");
+    useProgramIdentity(kConfiguratorName);
     try {
         const Figures figures = soak(app, *options);
         return report(*options, figures) ? 0 : 1;

@@ -1,9 +1,10 @@
 // Program entry: command line, theme, main window, progress window, event loop.
 
-#include "message_presenter.h"
 #include "install_check.h"
 #include "main_window.h"
+#include "message_presenter.h"
 #include "printing_options.h"
+#include "program_identity.h"
 #include "progress_window.h"
 
 #include <QApplication>
@@ -39,9 +40,7 @@ int main(int argc, char** argv) {
     UseNoDisplayForPrintingOptions(argc, argv, {"--" + checkInstall.names().constFirst()});
     TApplication app(argc, argv);
     app.setApplicationDisplayName("ZarniConfigurator");
-    // They name the per-user folders the settings live in; set here so the folders never move.
-    app.setOrganizationName("Zarni");
-    app.setApplicationName("ZarniConfigurator");
+    useProgramIdentity(kConfiguratorName);
     app.setApplicationVersion(ZARNI_VERSION);
     // Lets the desktop match the window to its entry, and so to its icon.
     app.setDesktopFileName("zarni-configurator");

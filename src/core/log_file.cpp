@@ -1,7 +1,7 @@
 #include "log_file.h"
 
+#include "file_error_message.h"
 #include "file_io.h"
-#include "tab_file.h"
 
 #include <algorithm>
 #include <array>
@@ -233,13 +233,5 @@ std::optional<LogTpsRange> loadLogFile(const fs::path& name, LogStore& store) {
 }
 
 std::string_view logFileErrorMessage(FileError::Reason reason) {
-    switch (reason) {
-    case FileError::Reason::CannotRead:
-        return LogFileLoadErrorMessage;
-    case FileError::Reason::CannotReplace:
-        return CantDeleteBeforeSavingMessage;
-    case FileError::Reason::CannotCreate:
-        break;
-    }
-    return LogFileSaveErrorMessage;
+    return fileErrorMessage(reason, {LogFileLoadErrorMessage, LogFileSaveErrorMessage});
 }

@@ -1,5 +1,6 @@
 #include "tab_file.h"
 
+#include "file_error_message.h"
 #include "file_io.h"
 #include "table_parameters.h"
 
@@ -44,15 +45,7 @@ fs::path saveTabFile(const fs::path& name, const TableImage& image) {
 }
 
 std::string_view tabFileErrorMessage(FileError::Reason reason) {
-    switch (reason) {
-    case FileError::Reason::CannotRead:
-        return TabFileLoadErrorMessage;
-    case FileError::Reason::CannotReplace:
-        return CantDeleteBeforeSavingMessage;
-    case FileError::Reason::CannotCreate:
-        break;
-    }
-    return TabFileSaveErrorMessage;
+    return fileErrorMessage(reason, {TabFileLoadErrorMessage, TabFileSaveErrorMessage});
 }
 
 std::string defaultTabFileName(std::string_view dateTimeText) {

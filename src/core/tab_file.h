@@ -19,8 +19,7 @@ inline constexpr std::size_t TabFileLearnedSize = MafCount;
 inline constexpr std::size_t TabFileMaxSize = TabFileImageSize + TabFileLearnedSize;
 
 // Messages shown for failed saves and loads; a load message is the file name followed directly by
-// TabFileLoadErrorMessage.
-inline constexpr std::string_view CantDeleteBeforeSavingMessage = "Can't delete file before saving";
+// TabFileLoadErrorMessage. A target that cannot be replaced is "Can't delete file before saving".
 inline constexpr std::string_view TabFileSaveErrorMessage = "Tab file save error";
 inline constexpr std::string_view TabFileLoadErrorMessage = "Tab file load error";
 

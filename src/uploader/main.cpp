@@ -1,6 +1,7 @@
 // uploader: sends a firmware file to the converter over a serial port.
 
 #include "printing_options.h"
+#include "program_identity.h"
 #include "uploader_window.h"
 
 #include <QApplication>
@@ -10,8 +11,7 @@ int main(int argc, char** argv) {
     UseNoDisplayForPrintingOptions(argc, argv);
     QApplication app(argc, argv);
     app.setApplicationDisplayName("Zarni Firmware Uploader");
-    app.setOrganizationName("Zarni");
-    app.setApplicationName("ZarniUploader");
+    useProgramIdentity(kUploaderName);
     app.setApplicationVersion(ZARNI_VERSION);
     // Lets the desktop match the window to its entry, and so to its icon.
     app.setDesktopFileName("zarni-uploader");

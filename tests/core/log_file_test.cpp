@@ -1,8 +1,8 @@
 #include "log_file.h"
 
-#include <gtest/gtest.h>
+#include "temporary_folder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,23 +52,8 @@ Bytes withByte(Bytes bytes, std::size_t offset, std::uint8_t value) {
     return bytes;
 }
 
-// Each test works in a folder of its own under the system's temporary folder.
-class LogFileTest : public testing::Test {
+class LogFileTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("log_file_test_") + std::to_string(::getpid()) + "_" +
-                           info->test_suite_name() + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = fs::temp_directory_path() / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     fs::path write(const std::string& name, const Bytes& bytes) const {
         const fs::path path = folder / name;
         std::ofstream(path, std::ios::binary)
@@ -95,8 +80,6 @@ protected:
     }
 
     static Samples contentOf(const LogStore& store) { return store.Newest(store.Size()); }
-
-    fs::path folder;
 };
 
 struct RoundTripCase {

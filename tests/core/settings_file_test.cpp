@@ -1,6 +1,7 @@
 #include "file_error.h"
 #include "settings_file.h"
 #include "target_grid_model.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -201,12 +202,11 @@ TEST(SettingsFile, TheGridIsStoredRowByRowWithoutTheCornerAndLoadsAsDecimalTexts
 }
 
 TEST(SettingsFile, SavedFileReadsBackAndAMissingOneIsAReadError) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zarni-settings-test";
-    std::filesystem::create_directories(folder);
+    const TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.path();
     const std::filesystem::path file = folder / "config.cfg";
     saveSettingsFile(file, DefaultWindow());
     EXPECT_EQ(std::filesystem::file_size(file), SettingsFileSize);
     EXPECT_EQ(readSettingsFile(file).idleRpm, 1200);
     EXPECT_THROW(readSettingsFile(folder / "missing.cfg"), FileError);
-    std::filesystem::remove_all(folder);
 }

@@ -1,10 +1,9 @@
 #include "tab_file.h"
 
 #include "table_model.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,24 +31,8 @@ Bytes patternedBytes(std::size_t size) {
     return bytes;
 }
 
-// Each test works in a folder of its own under the system's temporary folder.
-class TabFileTest : public testing::Test {
+class TabFileTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tab_file_test_") + std::to_string(::getpid()) + "_" +
-                           info->test_suite_name() + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = fs::temp_directory_path() / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
-    }
-
     fs::path write(const std::string& name, const Bytes& bytes) const {
         const fs::path path = folder / name;
         std::ofstream(path, std::ios::binary)
@@ -69,8 +52,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path folder;
 };
 
 enum class Tab2From { File, Tab1 };

@@ -2,11 +2,12 @@
 
 #include "table_backups.h"
 
+#include "temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,8 +31,8 @@ std::size_t Count(const fs::path& folder) {
 
 class TableBackupsTest : public ::testing::Test {
 protected:
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root = fs::temp_directory_path() / ("table_backups_" + std::to_string(::getpid()));
+    TemporaryFolder temporary;
+    fs::path root = temporary.path();
     fs::path folder = root / "Backups";
 };
 

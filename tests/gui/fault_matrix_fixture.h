@@ -4,6 +4,7 @@
 // things the user relies on: the message, a window that works on (no control left running, the next
 // converter connects, runs and takes a write without a restart), and files that are as they were.
 
+#include "existing_paths.h"
 #include "file_action.h"
 #include "firmware_files.h"
 #include "firmware_update.h"
@@ -15,6 +16,7 @@
 #include "port_combo_box.h"
 #include "port_without_permission.h"
 #include "saved_files.h"
+#include "scoped_override.h"
 #include "settings.h"
 
 #include <QAction>
@@ -39,22 +41,6 @@ class FaultMatrixTest : public LinkWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        previousChooser = TFileAction::DialogChooser();
-        TFileAction::DialogChooser() = [this](TFileAction&) {
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-        previousLister = TPortComboBox::SystemPorts();
-        // The system's ports are the converters' terminals whose device nodes exist.
-        TPortComboBox::SystemPorts() = [this] {
-            QStringList present;
-            for (const QString& path : knownPorts)
-                if (QFileInfo::exists(path))
-                    present << path;
-            // The system hands a closed terminal's number to the next one.
-            present.removeDuplicates();
-            return present;
-        };
-
         QByteArray tuned(TableImageSize, '\0');
         for (int i = 0; i < TableImageSize; ++i)
             tuned[i] = char(i < 256 ? 255 - i : 100 + i % 7);
@@ -79,11 +65,6 @@ protected:
         saved.KeepListing(BackupsFolder());
         boxes.Clear();
     }
-    void TearDown() override {
-        TFileAction::DialogChooser() = previousChooser;
-        TPortComboBox::SystemPorts() = previousLister;
-    }
-
     static QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
@@ -195,8 +176,13 @@ protected:
     SavedFiles saved;
     QStringList knownPorts;
     QStringList answers;
-    TFileAction::Chooser previousChooser;
-    TPortComboBox::Lister previousLister;
+    ScopedOverride<TFileAction::Chooser> chooser{TFileAction::DialogChooser(), [this](TFileAction&) {
+                                                     return answers.isEmpty() ? QString()
+                                                                              : answers.takeFirst();
+                                                 }};
+    // The system's ports are the converters' terminals whose device nodes exist.
+    ScopedOverride<TPortComboBox::Lister> ports{TPortComboBox::SystemPorts(),
+                                                [this] { return existingPaths(knownPorts); }};
 };
 
 // The packet fields of the samples the window stored, against the bytes the converter put on the line

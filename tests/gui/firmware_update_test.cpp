@@ -8,6 +8,7 @@
 #include "link_window_fixture.h"
 #include "live_run.h"
 #include "log.h"
+#include "scoped_override.h"
 #include "table_model.h"
 
 #include <QFile>
@@ -29,16 +30,9 @@ class FirmwareUpdateTest : public LinkWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        previousChooser = TFileAction::DialogChooser();
-        TFileAction::DialogChooser() = [this](TFileAction& action) {
-            dialogs << action.objectName() + " " + action.DialogFilter();
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
         bar = Find<QProgressBar>(form.get(), "ProgressBar1");
         QObject::connect(bar, &QProgressBar::valueChanged, [this](int value) { progress.push_back(value); });
     }
-    void TearDown() override { TFileAction::DialogChooser() = previousChooser; }
-
     QString FirmwareFile(const QByteArray& text) const { return WriteFirmwareFile(folder, text); }
     void ChooseConverterInUpdateMode(FaultSwitches faults, int framesInImage = 0) {
         ChooseOwnConverter(faults);
@@ -54,9 +48,13 @@ protected:
     }
 
     QTemporaryDir folder;
-    TFileAction::Chooser previousChooser;
     QStringList answers;
     QStringList dialogs;
+    ScopedOverride<TFileAction::Chooser> chooser{
+        TFileAction::DialogChooser(), [this](TFileAction& action) {
+            dialogs << action.objectName() + " " + action.DialogFilter();
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        }};
     QProgressBar* bar = nullptr;
     std::vector<int> progress;
 };

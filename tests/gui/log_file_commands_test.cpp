@@ -9,6 +9,7 @@
 #include "main_window.h"
 #include "message_box_recorder.h"
 #include "o2_target_grid.h"
+#include "scoped_override.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,15 +22,7 @@ namespace {
 
 class LogFileCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previousChooser = TFileAction::DialogChooser();
-        TFileAction::DialogChooser() = [this](TFileAction& action) {
-            proposed << action.objectName() + " " + action.FileName;
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-    }
-    void TearDown() override { TFileAction::DialogChooser() = previousChooser; }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     QAction* LogMenuItem(int position) {
         return Find<QMenuBar>(&form, "ActionMainMenuBarLogGraph")->actions().at(position);
@@ -67,7 +60,11 @@ protected:
     QTemporaryDir folder;
     QStringList answers;
     QStringList proposed;
-    TFileAction::Chooser previousChooser;
+    ScopedOverride<TFileAction::Chooser> chooser{TFileAction::DialogChooser(), [this](TFileAction& action) {
+                                                     proposed << action.objectName() + " " + action.FileName;
+                                                     return answers.isEmpty() ? QString()
+                                                                              : answers.takeFirst();
+                                                 }};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "firmware_manual.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "scoped_override.h"
 
 #include <QFile>
 #include <QLabel>
@@ -27,7 +28,8 @@ TEST(MainWindowLife, ClosesCleanlyWithNoPortOpen) {
 TEST(MainWindowLife, FirmwareManualLinkOpensTheShippedInstructions) {
     TForm1 form;
     QUrl opened;
-    FirmwareManualOpener() = [&](const QUrl& url) { return opened = url, true; };
+    const ScopedOverride<UrlOpener> opener(FirmwareManualOpener(),
+                                           [&](const QUrl& url) { return opened = url, true; });
     auto* link = Find<QLabel>(&form, "LabelFirmwareManual");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->text(), "Инструкция по обновлению прошивки");
@@ -41,7 +43,6 @@ TEST(MainWindowLife, FirmwareManualLinkOpensTheShippedInstructions) {
     EXPECT_TRUE(text.contains("jumper"));
     EXPECT_TRUE(text.contains(".enc"));
     EXPECT_TRUE(text.contains("CRC error"));
-    FirmwareManualOpener() = [](const QUrl&) { return false; };
 }
 
 } // namespace

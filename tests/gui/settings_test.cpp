@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "message_box_recorder.h"
 #include "o2_target_grid.h"
+#include "scoped_override.h"
 #include "settings.h"
 #include "table.h"
 
@@ -50,13 +51,8 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        previousChooser = TFileAction::DialogChooser();
-        TFileAction::DialogChooser() = [this](TFileAction&) {
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
         Start();
     }
-    void TearDown() override { TFileAction::DialogChooser() = previousChooser; }
 
     // A new window, as at a start of the program.
     void Start() {
@@ -86,7 +82,10 @@ protected:
     MessageBoxRecorder boxes;
     QTemporaryDir folder;
     QStringList answers;
-    TFileAction::Chooser previousChooser;
+    ScopedOverride<TFileAction::Chooser> chooser{TFileAction::DialogChooser(), [this](TFileAction&) {
+                                                     return answers.isEmpty() ? QString()
+                                                                              : answers.takeFirst();
+                                                 }};
     std::unique_ptr<TForm1> form;
 };
 

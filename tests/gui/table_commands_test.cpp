@@ -4,6 +4,7 @@
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "message_box_recorder.h"
+#include "scoped_override.h"
 #include "table.h"
 
 #include <QDir>
@@ -29,15 +30,7 @@ QByteArray DefaultImageBytes() {
 
 class TableCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previousChooser = TFileAction::DialogChooser();
-        TFileAction::DialogChooser() = [this](TFileAction& action) {
-            chosenBy << action.objectName();
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-    }
-    void TearDown() override { TFileAction::DialogChooser() = previousChooser; }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     // Runs a file action as the user would, answering its dialog with the given name.
     void RunDialog(QAction* action, const QString& fileName) {
@@ -69,7 +62,11 @@ protected:
     QTemporaryDir folder;
     QStringList answers;
     QStringList chosenBy;
-    TFileAction::Chooser previousChooser;
+    ScopedOverride<TFileAction::Chooser> chooser{TFileAction::DialogChooser(), [this](TFileAction& action) {
+                                                     chosenBy << action.objectName();
+                                                     return answers.isEmpty() ? QString()
+                                                                              : answers.takeFirst();
+                                                 }};
 };
 
 TEST_F(TableCommandsTest, UndoOfTheOneToOneTableBringsTheLoadedParametersBackToTheBoxesAndTheFile) {

@@ -2,6 +2,7 @@
 
 #include "bar_gauge.h"
 #include "file_action.h"
+#include "scoped_override.h"
 #include "up_down.h"
 
 #include <QApplication>
@@ -79,13 +80,12 @@ TEST(FileAction, DialogStaysOpenWhileTheAcceptHandlerRefusesAndClosesOnce) {
     TFileAction action(TFileAction::Kind::SaveAs, "Save", nullptr);
     std::vector<QString> answers = {"/tmp/first.tab", "/tmp/second.tab"};
     std::vector<std::string> events;
-    TFileAction::Chooser previous = TFileAction::DialogChooser();
-    TFileAction::DialogChooser() = [&](TFileAction&) {
+    const ScopedOverride<TFileAction::Chooser> chooser(TFileAction::DialogChooser(), [&](TFileAction&) {
         QString next = answers.empty() ? QString() : answers.front();
         if (!answers.empty())
             answers.erase(answers.begin());
         return next;
-    };
+    });
     QObject::connect(&action, &TFileAction::BeforeExecute, [&] { events.push_back("before"); });
     QObject::connect(&action, &TFileAction::Accept, [&](const QString& name, bool& canClose) {
         events.push_back("accept " + name.toStdString());
@@ -102,7 +102,6 @@ TEST(FileAction, DialogStaysOpenWhileTheAcceptHandlerRefusesAndClosesOnce) {
     events.clear();
     EXPECT_FALSE(action.Execute());
     EXPECT_EQ(events, (std::vector<std::string>{"before", "closed"}));
-    TFileAction::DialogChooser() = previous;
 }
 
 TEST(FileAction, SaveDialogAsksNoOverwriteQuestionOpenDialogIsLeftAlone) {

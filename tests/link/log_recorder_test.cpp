@@ -3,6 +3,7 @@
 #include "file_error.h"
 #include "log_file.h"
 #include "log_recorder.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -33,15 +32,7 @@ LogSample Sample(int k) {
     return sample;
 }
 
-class LogRecorderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("zarni-recorder-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
+class LogRecorderTest : public TemporaryFolderTest {};
 
 } // namespace
 

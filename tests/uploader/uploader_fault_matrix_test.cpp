@@ -3,12 +3,13 @@
 // that follows the ports present. After each: the message, a closed port that waits to be chosen
 // again, the next converter taking the file without a restart, and the firmware file untouched.
 
+#include "existing_paths.h"
 #include "port_combo_box.h"
 #include "port_without_permission.h"
 #include "saved_files.h"
+#include "scoped_override.h"
 #include "uploader_fixture.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -109,17 +110,9 @@ TEST_F(UploaderFaultMatrix, Row9And10APortNotThereOrHeldByAnotherIsToldAndTheNex
 }
 
 TEST_F(UploaderFaultMatrix, Row9ThePortListDropsAPortThatHasGoneAndOffersTheOneThatCame) {
-    const TPortComboBox::Lister previous = TPortComboBox::SystemPorts();
     QStringList known;
-    TPortComboBox::SystemPorts() = [&known] {
-        QStringList present;
-        for (const QString& path : known)
-            if (QFileInfo::exists(path))
-                present << path;
-        // The system hands a closed terminal's number to the next one.
-        present.removeDuplicates();
-        return present;
-    };
+    const ScopedOverride<TPortComboBox::Lister> ports(TPortComboBox::SystemPorts(),
+                                                      [&known] { return existingPaths(known); });
     const auto listed = [this] {
         auto* com = Find<QComboBox>(&form, "COM");
         com->showPopup();
@@ -141,7 +134,6 @@ TEST_F(UploaderFaultMatrix, Row9ThePortListDropsAPortThatHasGoneAndOffersTheOneT
     ChooseListedPort(known[1]);
     Upload(firmwareFile);
     EXPECT_EQ(boxes.Texts().last(), "Upgrade is successful");
-    TPortComboBox::SystemPorts() = previous;
 }
 
 } // namespace

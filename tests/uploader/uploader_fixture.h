@@ -6,6 +6,7 @@
 #include "firmware_files.h"
 #include "gui_test_support.h"
 #include "message_box_recorder.h"
+#include "scoped_override.h"
 #include "simulator_server.h"
 #include "uploader_window.h"
 
@@ -27,16 +28,9 @@ class UploaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        previousChooser = uploader::TForm1::DialogChooser();
-        uploader::TForm1::DialogChooser() = [this](QFileDialog& dialog) {
-            filters << dialog.nameFilters().join(";;");
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
         gauge = Find<TGauge>(&form, "Gauge1");
         firmware = Find<QAction>(&form, "N1");
     }
-    void TearDown() override { uploader::TForm1::DialogChooser() = previousChooser; }
-
     QString FirmwareFile(const QByteArray& text) const { return WriteFirmwareFile(folder, text); }
     // Typed into the port box and confirmed with Enter, as a user names a port the list lacks.
     void TypePort(const QString& name) {
@@ -66,7 +60,11 @@ protected:
     template <class F> auto Device(F&& f) { return converter->WithModel(std::forward<F>(f)); }
 
     QTemporaryDir folder;
-    uploader::TForm1::Chooser previousChooser;
+    ScopedOverride<uploader::TForm1::Chooser> chooser{
+        uploader::TForm1::DialogChooser(), [this](QFileDialog& dialog) {
+            filters << dialog.nameFilters().join(";;");
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        }};
     QStringList answers;
     QStringList filters;
     MessageBoxRecorder boxes;

@@ -1,10 +1,11 @@
 // The uploader's tests need one QApplication for the whole run; windows are created per test.
+#include "headless_application.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Zarni Firmware Uploader");
     ::testing::InitGoogleTest(&argc, argv);

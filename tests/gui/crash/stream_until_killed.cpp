@@ -6,6 +6,7 @@
 #include "log.h"
 #include "main_page.h"
 #include "main_window.h"
+#include "program_identity.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +17,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setOrganizationName("Zarni");
-    QApplication::setApplicationName("ZarniConfigurator");
+    useProgramIdentity(kConfiguratorName);
     TForm1 form;
     auto* ports = form.findChild<QComboBox*>("ComComboBox1");
     ports->setCurrentIndex(ports->findText("Simulator"));
