@@ -1,6 +1,7 @@
 // Saves that survive a power cut: the order of what is forced onto the disk, and what a crash leaves.
 
 #include "file_io.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -72,17 +72,9 @@ private:
     std::map<int, std::string> lastingData;
 };
 
-class DurableSave : public ::testing::Test {
+class DurableSave : public TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("durable_save_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        useDiskSync(nullptr);
-        fs::remove_all(folder);
-    }
-    fs::path folder;
+    void TearDown() override { useDiskSync(nullptr); }
 };
 
 TEST_F(DurableSave, APowerCutAtAnyPointLeavesTheOldOrTheNewFileWhole) {

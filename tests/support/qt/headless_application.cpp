@@ -1,5 +1,6 @@
 #include "headless_application.h"
 
+#include <QStandardPaths>
 #include <QtGlobal>
 
 void useOffscreenPlatformUnlessSet() {
@@ -8,6 +9,11 @@ void useOffscreenPlatformUnlessSet() {
 }
 
 TemporaryUserFolders::TemporaryUserFolders() {
+#ifdef _WIN32
+    // Windows' known folders follow no variable: Qt's test folders keep the user's own apart.
+    QStandardPaths::setTestModeEnabled(true);
+#else
     qputenv("XDG_CONFIG_HOME", folder.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
+#endif
 }
