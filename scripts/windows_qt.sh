@@ -36,6 +36,15 @@ fetch() { # package, folder glob
 qtbase_src=$(fetch qt6-base "qt6-base-$qt_version*/")
 qcustomplot_src=$(fetch qcustomplot "qcustomplot-2.1*/")
 
+# Debian's source leaves out the Wintab header (its licence forbids changes), which the windows
+# platform plugin needs only for pen tablets: the plugin is built without them.
+windows_plugin="$qtbase_src/src/plugins/platforms/windows"
+if [ ! -f "$windows_plugin/.zarni-no-wintab" ]; then
+    sed -i 's/^#if QT_CONFIG(tabletevent)/#if 0 \/\/ no Wintab header in this source/' "$windows_plugin"/*.cpp "$windows_plugin"/*.h
+    sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$windows_plugin/CMakeLists.txt"
+    touch "$windows_plugin/.zarni-no-wintab"
+fi
+
 if [ ! -f "$prefix/.stamp-qtbase" ]; then
     step "configuring qtbase $qt_version for x86_64-w64-mingw32"
     cmake -G Ninja -S "$qtbase_src" -B "$cache/build-qtbase" \
