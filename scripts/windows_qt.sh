@@ -36,13 +36,17 @@ fetch() { # package, folder glob
 qtbase_src=$(fetch qt6-base "qt6-base-$qt_version*/")
 qcustomplot_src=$(fetch qcustomplot "qcustomplot-2.1*/")
 
-# Debian's source leaves out the Wintab header (its licence forbids changes), which the windows
-# platform plugin needs only for pen tablets: the plugin is built without them.
+# Two mends to the windows platform plugin, made once. Debian's source leaves out the Wintab header
+# (its licence forbids changes), needed only for pen tablets: the plugin is built without them. And
+# with OpenGL off, Qt 6.4 still turns dynamic OpenGL on, which only this plugin's window code trips on.
 windows_plugin="$qtbase_src/src/plugins/platforms/windows"
-if [ ! -f "$windows_plugin/.zarni-no-wintab" ]; then
+if [ ! -f "$windows_plugin/.zarni-mended" ]; then
     sed -i 's/^#if QT_CONFIG(tabletevent)/#if 0 \/\/ no Wintab header in this source/' "$windows_plugin"/*.cpp "$windows_plugin"/*.h
-    sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$windows_plugin/CMakeLists.txt"
-    touch "$windows_plugin/.zarni-no-wintab"
+    # The Direct2D plugin builds the same sources.
+    sed -i 's/CONDITION QT_FEATURE_tabletevent/CONDITION FALSE/' "$windows_plugin/CMakeLists.txt" \
+        "$windows_plugin/../direct2d/CMakeLists.txt"
+    sed -i 's/^#if QT_CONFIG(dynamicgl)/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$windows_plugin/qwindowswindow.cpp"
+    touch "$windows_plugin/.zarni-mended"
 fi
 
 if [ ! -f "$prefix/.stamp-qtbase" ]; then

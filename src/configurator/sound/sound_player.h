@@ -4,21 +4,13 @@
 // in its place, which holds back cues as a playing sound does, for kBeepLength; without an audio
 // device nothing plays. Nothing is ever reported.
 
+#include "sound_output.h"
+
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-
-// Where the sound goes; replaceable so tests can see what would be heard.
-class TSoundOutput {
-public:
-    virtual ~TSoundOutput() = default;
-    virtual bool DeviceAvailable() const = 0;
-    virtual bool IsPlaying() const = 0;
-    virtual void PlayFile(const QString& path) = 0;
-    virtual void Beep() = 0;
-};
 
 class TSoundPlayer {
 public:
