@@ -1,6 +1,7 @@
 #include "run_recording.h"
 
 #include "default_file_name.h"
+#include "file_exists.h"
 #include "path_text.h"
 
 #include <QDir>
@@ -24,16 +25,21 @@ QString RunRecording::Folder() {
 void RunRecording::Start() {
     const QDir folder(Folder());
     const QString stem = DefaultFileName();
-    QString name = stem + ".log";
-    // Two runs within one second keep a file each.
-    for (int more = 2; folder.exists(name); ++more)
-        name = stem + "_" + QString::number(more) + ".log";
-    try {
-        recorder = std::make_unique<LogRecorder>(ToPath(folder.filePath(name)), store, calibration());
-    } catch (const FileError&) {
-        report("This run is not recorded on disk: the file cannot be created.\n\n"
-               "Эта запись не сохраняется на диск: файл не создаётся.\n\n" +
-               folder.filePath(name));
+    // Two runs within one second, of this program or of another one, keep a file each: a name that
+    // is taken by the time the file is created is passed over, never emptied.
+    for (int more = 1;; ++more) {
+        const QString name = more == 1 ? stem + ".log" : stem + "_" + QString::number(more) + ".log";
+        try {
+            recorder = std::make_unique<LogRecorder>(ToPath(folder.filePath(name)), store, calibration());
+            return;
+        } catch (const FileExists&) {
+            continue;
+        } catch (const FileError&) {
+            report("This run is not recorded on disk: the file cannot be created.\n\n"
+                   "Эта запись не сохраняется на диск: файл не создаётся.\n\n" +
+                   folder.filePath(name));
+            return;
+        }
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // Where every live run is recorded while it runs, one file per run (created when missing).
     static QString Folder();
 
-    // A new file for the run that starts.
+    // A new file for the run that starts, under a name no other file has.
     void Start();
     // The file of a run that was never stopped, closed as it stands.
     void Close() { recorder.reset(); }
