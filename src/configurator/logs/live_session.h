@@ -33,7 +33,7 @@ public:
         Table& workingTable;
         O2TargetGrid& targetGrid;
         LogStore& store;
-        // Outlives the session, so it writes the reader's last samples too.
+        // Outlives the session.
         RunRecording& recording;
     };
     // What the session asks of its owner.
@@ -52,8 +52,9 @@ public:
     // Waits for the previous reader, sends "sl", clears the store and starts the reader. A port
     // failure reaches the caller before anything else has changed.
     void Start(int sensorType);
-    // Stops the timer and the reader, sends "s", then smooths the O2 series of the run and finishes its
-    // recording. A stop command that cannot be sent still ends the run, then reaches the caller.
+    // Stops the timer and the reader, sends "s", waits for the reader's last read, then smooths the O2
+    // series of the run and finishes its recording, which so holds every sample of the store. A stop
+    // command that cannot be sent still ends the run, then reaches the caller.
     void Stop();
     void Tick();
     // Waits for a reader still inside its last read (at most one read time-out), so that nobody else

@@ -59,7 +59,7 @@ signals:
 private:
     LogStore store;
     LogFiles files;
-    // Outlives the live run, so it writes the reader's last samples too.
+    // Outlives the live run, which finishes it.
     RunRecording recording;
     // Destroyed, its reader joined, while everything the reader uses still exists.
     LiveSession live;
