@@ -52,7 +52,9 @@ TEST_P(RunRecordingNames, ANameTakenByAnotherProgramIsPassedOverAndItsFileLeftAs
     LogStore store;
     QStringList boxes;
     const auto calibration = [] { return LogTpsRange{10, 200}; };
-    RunRecording recording(store, calibration, [&](const QString& text) { boxes << text; });
+    RunRecording recording(
+        store, calibration,
+        {.box = [&](const QString& text) { boxes << text; }, .notice = [](const QString&) {}});
     recording.Start();
     for (int k = 0; k < 30; ++k)
         store.Append(LogSample{});

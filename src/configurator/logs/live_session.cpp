@@ -96,6 +96,7 @@ void LiveSession::Tick() {
         return;
     ticking = true;
     tickStopped = false;
+    recording.NoticeFailure();
     try {
         TickOnce();
     } catch (const std::exception& failure) {

@@ -1,7 +1,8 @@
 #pragma once
 // A live run: sends the stream's start and stop, owns the reader of the run, has the run recorded, and
 // on a 100 ms timer turns the newest samples into the dashboard message and, from the store's 121st
-// sample on, one autocorrection step per tick. Failures that nobody waits for are reported.
+// sample on, one autocorrection step per tick; the tick also has a failed recording noticed. Failures
+// that nobody waits for are reported.
 
 #include "autocorrection.h"
 #include "converter_protocol.h"

@@ -1,11 +1,15 @@
 // The run's recording against what can go wrong on the disk and at the stop, through the window: a
-// recordings folder that takes no file, and the reader's last read at the stop.
+// disk that fills mid-run, a recordings folder that takes no file, and the reader's last read at the
+// stop.
 
+#include "durable_file.h"
 #include "fault_matrix_fixture.h"
 #include "pseudo_terminal.h"
 
 #include <QDir>
+#include <QTabWidget>
 
+#include <atomic>
 #include <random>
 #include <thread>
 
@@ -22,6 +26,12 @@ QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
 class RunRecordingWindowTest : public LinkWindowTest {
 protected:
     void SetUp() override { saved.KeepListing(RunRecording::Folder()); }
+    // A run a failed assertion left going ends here, so no recorder writes once the disk's stand-in
+    // is gone.
+    void TearDown() override {
+        if (form->LiveData()->Live().Running())
+            Trigger("ActionStop");
+    }
 
     std::size_t Samples() { return form->LiveData()->Store().Size(); }
     void Trigger(const char* action) { Find<QAction>(form.get(), action)->trigger(); }
@@ -54,8 +64,53 @@ protected:
         QFile::remove(recorded[0]);
     }
 
+    // The disk the recordings go to, full once filled.
+    std::atomic<bool> diskFull{false};
+    ScopedOverride<DurableFile::WriteHook> disk{DurableFile::BeforeWrite(), [this](std::size_t) {
+                                                    if (diskFull)
+                                                        throw FileError(FileError::Reason::CannotCreate,
+                                                                        "write: No space left on device");
+                                                }};
     SavedFiles saved;
 };
+
+TEST_F(RunRecordingWindowTest, ADiskThatFillsMidRunIsNoticedOnTheWindowAndToldOnceAtTheStop) {
+    auto* notice = Find<QLabel>(form.get(), "LabelRecordingFailure");
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isVisibleTo(form.get()));
+    StartOnTheSimulator();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList recorded = saved.NewFiles(RunRecording::Folder());
+            return recorded.size() == 1 && QFileInfo(recorded[0]).size() > qint64(20 * LogFileRecordSize);
+        },
+        5000))
+        << "recorded while the run goes on";
+    const QString file = saved.NewFiles(RunRecording::Folder())[0];
+
+    diskFull = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisibleTo(form.get()); }, 3000));
+    EXPECT_TRUE(boxes.Texts().isEmpty())
+        << "no box holds up the run: " << boxes.Texts().join(" | ").toStdString();
+    const QString told = notice->text();
+    EXPECT_TRUE(
+        told.startsWith("Recording this run on disk failed: the run is kept in memory only. To keep it, "
+                        "save it elsewhere with \"Save\" in the menu of the \"Log Graph\" page.\n\n"
+                        "Запись заезда на диск прервалась"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(file + "\nwrite: No space left on device")) << told.toStdString();
+    const std::size_t now = Samples();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Samples() > now + 20; }, 2000)) << "the run goes on";
+    Find<QTabWidget>(form.get(), "MainPageControl")
+        ->setCurrentWidget(Find<QWidget>(form.get(), "LogTabSheet"));
+    EXPECT_TRUE(notice->isVisibleTo(form.get())) << "seen on every page";
+
+    Trigger("ActionStop");
+    EXPECT_EQ(boxes.Texts(), QStringList{told}) << "told once more, and no failed save follows";
+    EXPECT_FALSE(notice->isVisibleTo(form.get()));
+    EXPECT_GT(Samples(), now + 20) << "the run stays in memory";
+    QFile::remove(file);
+}
 
 // The recordings folder is a file: no recording can be created in it.
 class RecordingsFolderRefusingFiles {
