@@ -14,10 +14,10 @@
 #include "main_page.h"
 #include "o2_target_grid.h"
 #include "path_text.h"
+#include "platform_disk_sync.h"
 #include "report_presenter.h"
 #include "rxtx.h"
 #include "settings.h"
-#include "platform_disk_sync.h"
 #include "table.h"
 #include "table_backups.h"
 #include "table_compare_page.h"
@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,6 +38,18 @@ QTabWidget* PageControl(const char* name, int tabHeight) {
     control->setTabPosition(QTabWidget::South);
     control->setStyleSheet(QString("QTabBar::tab { height: %1px; }").arg(tabHeight));
     return control;
+}
+
+// A warning above the pages, hidden until there is something to warn of: seen on every page while a
+// run goes on, where a box would hold up the run.
+QLabel* RecordingNotice() {
+    auto* notice = Named<QLabel>("LabelRecordingFailure");
+    notice->setWordWrap(true);
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice->setStyleSheet("QLabel { background-color: #FFE08A; color: #7A1F00; border: 1px solid #C05000; "
+                          "padding: 4px; }");
+    notice->hide();
+    return notice;
 }
 
 // A tab sheet that holds an inner page control.
@@ -139,7 +152,18 @@ void TForm1::PutPagesIntoTabs() {
     mainPageControl->addTab(logPage, "Графики лога");
     mainPageControl->addTab(dashboardPage, "Панель приборов");
     mainPageControl->addTab(SheetOf("SetupTabSheet", pageControl1), "Настройки");
-    setCentralWidget(mainPageControl);
+    QLabel* recordingNotice = RecordingNotice();
+    connect(log, &Log::RecordingNotice, recordingNotice, [recordingNotice](const QString& text) {
+        recordingNotice->setText(text);
+        recordingNotice->setVisible(!text.isEmpty());
+    });
+    auto* central = Named<QWidget>("CentralWidget");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(recordingNotice);
+    layout->addWidget(mainPageControl, 1);
+    setCentralWidget(central);
 
     languageSwitch = std::make_unique<TLanguageSwitch>(TLanguageSwitch::Objects{
         *mainPageControl, *tablePageControl, *pageControl1, *mainPage, *tableGraphPage, *tableComparePage,

@@ -1,6 +1,6 @@
 #include "durable_file.h"
 
-#include "file_error.h"
+#include "file_exists.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,14 +10,22 @@
 
 namespace {
 
+std::string failure(const char* operation) {
+    return std::string(operation) + ": " + std::strerror(errno);
+}
+
 [[noreturn]] void fail(const char* operation) {
-    throw FileError(FileError::Reason::CannotCreate, std::string(operation) + ": " + std::strerror(errno));
+    throw FileError(FileError::Reason::CannotCreate, failure(operation));
 }
 
 } // namespace
 
 DurableFile::DurableFile(const std::filesystem::path& path) {
-    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (BeforeCreate())
+        BeforeCreate()(path);
+    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (handle < 0 && errno == EEXIST)
+        throw FileExists(failure("open") + ": " + path.string());
     if (handle < 0)
         fail("open");
 }
@@ -27,6 +35,8 @@ DurableFile::~DurableFile() {
 }
 
 void DurableFile::Append(std::span<const std::uint8_t> bytes) {
+    if (BeforeWrite())
+        BeforeWrite()(bytes.size());
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(static_cast<int>(handle), bytes.data() + done, bytes.size() - done);

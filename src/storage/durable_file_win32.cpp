@@ -1,6 +1,6 @@
 #include "durable_file.h"
 
-#include "file_error.h"
+#include "file_exists.h"
 
 #include <algorithm>
 #include <string>
@@ -8,9 +8,12 @@
 
 namespace {
 
+std::string failure(const char* operation) {
+    return std::string(operation) + " failed (Error: " + std::to_string(GetLastError()) + ")";
+}
+
 [[noreturn]] void fail(const char* operation) {
-    throw FileError(FileError::Reason::CannotCreate,
-                    std::string(operation) + " failed (Error: " + std::to_string(GetLastError()) + ")");
+    throw FileError(FileError::Reason::CannotCreate, failure(operation));
 }
 
 HANDLE asHandle(std::intptr_t handle) {
@@ -20,8 +23,12 @@ HANDLE asHandle(std::intptr_t handle) {
 } // namespace
 
 DurableFile::DurableFile(const std::filesystem::path& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    if (BeforeCreate())
+        BeforeCreate()(path);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+        throw FileExists(failure("CreateFile"));
     if (file == INVALID_HANDLE_VALUE)
         fail("CreateFile");
     handle = reinterpret_cast<std::intptr_t>(file);
@@ -32,6 +39,8 @@ DurableFile::~DurableFile() {
 }
 
 void DurableFile::Append(std::span<const std::uint8_t> bytes) {
+    if (BeforeWrite())
+        BeforeWrite()(bytes.size());
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;

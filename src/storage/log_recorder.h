@@ -20,7 +20,8 @@ public:
     static constexpr std::chrono::milliseconds WriteEvery{100};
     static constexpr std::chrono::milliseconds SyncEvery{500};
 
-    // Creates the file with its header and starts writing. Throws FileError when it cannot be created.
+    // Creates the file with its header and starts writing. Throws FileExists when a file of that name
+    // exists (it is left as it was), FileError when the file cannot be created.
     LogRecorder(const std::filesystem::path& file, LogStore& store, LogTpsRange tps);
     // Finish.
     ~LogRecorder();

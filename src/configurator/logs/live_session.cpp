@@ -22,8 +22,8 @@ LiveSession::LiveSession(QObject* owner, const Objects& objects, Hooks hooks)
 LiveSession::~LiveSession() = default;
 
 void LiveSession::Start(int sensorType) {
-    // The previous reader may still be inside its last read: it must end before a new one reads, and
-    // before the store is cleared, or its last sample would open the new run.
+    // The reader of a run that was never stopped may still be inside its last read: it must end before
+    // a new one reads, and before the store is cleared, or its last sample would open the new run.
     JoinReader();
     // The line comes first: a start that cannot reach the converter (a port that did not open, a line
     // that is gone) leaves the last run's data as they were, and no run going.
@@ -37,11 +37,14 @@ void LiveSession::Start(int sensorType) {
     flags.DataReceived = false;
     lineFailed = false;
     running = true;
-    recording.Start();
     reader = std::make_unique<TLogThread>(link, store, flags, link.PortFreeFlag(), *this);
     Counters = {};
     timer.start();
     liveStopped = false;
+    // Last: a file that cannot be created is told in a box, and the packets, which carry no mark of
+    // their start, must go on being read meanwhile. The recording takes the store from its first
+    // sample, whenever it starts.
+    recording.Start();
 }
 
 void LiveSession::StopTicks() {
@@ -65,6 +68,9 @@ void LiveSession::Stop() {
         stopFailure = std::current_exception();
     }
     running = false;
+    // The read under way at the stop is finished and its packet appended before the run's analysis
+    // and recording take the store (at most one read time-out, on a stream cut mid-packet).
+    JoinReader();
     EndRun();
     if (stopFailure)
         std::rethrow_exception(stopFailure);
@@ -90,6 +96,7 @@ void LiveSession::Tick() {
         return;
     ticking = true;
     tickStopped = false;
+    recording.NoticeFailure();
     try {
         TickOnce();
     } catch (const std::exception& failure) {

@@ -1,7 +1,8 @@
 #pragma once
 // A live run: sends the stream's start and stop, owns the reader of the run, has the run recorded, and
 // on a 100 ms timer turns the newest samples into the dashboard message and, from the store's 121st
-// sample on, one autocorrection step per tick. Failures that nobody waits for are reported.
+// sample on, one autocorrection step per tick; the tick also has a failed recording noticed. Failures
+// that nobody waits for are reported.
 
 #include "autocorrection.h"
 #include "converter_protocol.h"
@@ -33,7 +34,7 @@ public:
         Table& workingTable;
         O2TargetGrid& targetGrid;
         LogStore& store;
-        // Outlives the session, so it writes the reader's last samples too.
+        // Outlives the session.
         RunRecording& recording;
     };
     // What the session asks of its owner.
@@ -52,8 +53,9 @@ public:
     // Waits for the previous reader, sends "sl", clears the store and starts the reader. A port
     // failure reaches the caller before anything else has changed.
     void Start(int sensorType);
-    // Stops the timer and the reader, sends "s", then smooths the O2 series of the run and finishes its
-    // recording. A stop command that cannot be sent still ends the run, then reaches the caller.
+    // Stops the timer and the reader, sends "s", waits for the reader's last read, then smooths the O2
+    // series of the run and finishes its recording, which so holds every sample of the store. A stop
+    // command that cannot be sent still ends the run, then reaches the caller.
     void Stop();
     void Tick();
     // Waits for a reader still inside its last read (at most one read time-out), so that nobody else

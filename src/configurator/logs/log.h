@@ -55,11 +55,14 @@ signals:
     // A failure nobody waits for (the recording, the reader, the tick, a stop of the reader's), at the
     // moment it happens; the window shows it before the emit returns.
     void Reported(const QString& text, MessageKind kind);
+    // The recording of the run has failed while the run goes on: the window shows the text where it
+    // is seen during the run, without a box. An empty text takes the notice away.
+    void RecordingNotice(const QString& text);
 
 private:
     LogStore store;
     LogFiles files;
-    // Outlives the live run, so it writes the reader's last samples too.
+    // Outlives the live run, which finishes it.
     RunRecording recording;
     // Destroyed, its reader joined, while everything the reader uses still exists.
     LiveSession live;
