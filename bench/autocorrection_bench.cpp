@@ -31,7 +31,7 @@ void FillHour(LogStore& store, std::size_t pullSamples) {
         sample[LogSeries::MAF] = pull ? 200 + (n % 20 < 5 ? 12 : 0) : 120 + static_cast<int>(n % 3);
         sample[LogSeries::Converter] = sample[LogSeries::MAF];
         sample[LogSeries::O2] = 140 + static_cast<int>(n % 15);
-        store.Append(sample);
+        store.append(sample);
     }
 }
 
@@ -39,20 +39,20 @@ void FillHour(LogStore& store, std::size_t pullSamples) {
 AutocorrDecision Tick(LogStore& store, AutocorrState& state, LiveCounters& counters, TargetGridModel& grid,
                       const MafValues& learned) {
     const AutocorrOptions options{.AutocorrEnabled = true, .SmoothingEnabled = true, .SensorType = 1};
-    LogStore::View view = store.Lock();
-    const std::size_t n = view.Size();
+    LogStore::View view = store.lock();
+    const std::size_t n = view.size();
     std::array<LogSample, kCorrectionWindowSamples> newest;
     for (std::size_t k = 0; k < newest.size(); ++k)
         newest[k] = view[n - newest.size() + k];
-    benchmark::DoNotOptimize(MakeDashData(newest.back(), options.SensorType, '.'));
-    return AutocorrStep(view, n - 1, CorrectionWindow(newest), options, state, counters, learned, grid);
+    benchmark::DoNotOptimize(makeDashData(newest.back(), options.SensorType, '.'));
+    return AutocorrStep(view, n - 1, correctionWindow(newest), options, state, counters, learned, grid);
 }
 
 void RunTicks(benchmark::State& bench, std::size_t pullSamples) {
     LogStore store;
     FillHour(store, pullSamples);
     TargetGridModel grid;
-    grid.SetCalibration(0, 255);
+    grid.setCalibration(0, 255);
     grid.FillTargets(147);
     const MafValues learned{};
     AutocorrState state;

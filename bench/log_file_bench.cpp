@@ -57,7 +57,7 @@ LogSample sampleNumber(std::size_t n) {
 struct BenchFiles {
     BenchFiles() {
         for (std::size_t n = 0; n < kSamples; ++n)
-            store.Append(sampleNumber(n));
+            store.append(sampleNumber(n));
         saveLogFile(log(), store, {20, 230});
         size = static_cast<std::size_t>(fs::file_size(log()));
     }
@@ -123,7 +123,7 @@ void readWhole(benchmark::State& state, const OpenLog& log, void* into) {
 
 void loadInto(benchmark::State& state, LogStore& store) {
     benchmark::DoNotOptimize(loadLogFile(files().log(), store));
-    if (store.Size() != kSamples)
+    if (store.size() != kSamples)
         state.SkipWithError("wrong sample count");
 }
 
@@ -189,13 +189,13 @@ void BM_RefillStore(benchmark::State& state) {
     const LogSample sample = sampleNumber(5);
     const FaultCount faults(state);
     for (auto _ : state) {
-        LogStore::View view = store.Lock();
-        view.Clear();
-        while (view.Size() < kSamples) {
-            const std::span<LogSample> piece = view.Grow(kSamples - view.Size());
+        LogStore::View view = store.lock();
+        view.clear();
+        while (view.size() < kSamples) {
+            const std::span<LogSample> piece = view.grow(kSamples - view.size());
             std::fill(piece.begin(), piece.end(), sample);
         }
-        benchmark::DoNotOptimize(view.Size());
+        benchmark::DoNotOptimize(view.size());
     }
     reportBytes(state);
 }
@@ -203,11 +203,11 @@ BENCHMARK(BM_RefillStore)->Unit(benchmark::kMillisecond);
 
 // The decoder alone: the file's bytes already in memory into the store, as the load decodes them.
 void BM_DecodeLogBytes(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.Lock(), {20, 230});
+    const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.lock(), {20, 230});
     LogStore store;
     for (auto _ : state) {
-        LogStore::View view = store.Lock();
-        view.Clear();
+        LogStore::View view = store.lock();
+        view.clear();
         benchmark::DoNotOptimize(appendLogFile(bytes, view));
     }
     reportBytes(state);
@@ -249,7 +249,7 @@ BENCHMARK_CAPTURE(BM_SaveLog, new_name, Target::New)->Unit(benchmark::kMilliseco
 // The encoder alone, from the store into one byte vector.
 void BM_EncodeLogStore(benchmark::State& state) {
     for (auto _ : state) {
-        const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.Lock(), {20, 230});
+        const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.lock(), {20, 230});
         benchmark::DoNotOptimize(bytes.data());
     }
     reportBytes(state);
@@ -259,7 +259,7 @@ BENCHMARK(BM_EncodeLogStore)->Unit(benchmark::kMillisecond);
 // For the save's own floor: the same bytes written with one write() call, over the file (truncated)
 // or into a new one.
 void BM_PlainWrite(benchmark::State& state, Target target) {
-    const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.Lock(), {20, 230});
+    const std::vector<std::uint8_t> bytes = encodeLogFile(files().store.lock(), {20, 230});
     const std::string path = files().plain().string();
     for (auto _ : state) {
         prepare(state, files().plain(), target);

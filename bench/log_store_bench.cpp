@@ -28,7 +28,7 @@ LogSample sampleNumber(std::size_t n) {
 
 void fill(LogStore& store, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n)
-        store.Append(sampleNumber(n));
+        store.append(sampleNumber(n));
 }
 
 double microseconds(Clock::duration d) {
@@ -51,7 +51,7 @@ void BM_AppendOneHour(benchmark::State& state) {
     for (auto _ : state) {
         LogStore store;
         fill(store, kOneHour);
-        benchmark::DoNotOptimize(store.Size());
+        benchmark::DoNotOptimize(store.size());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kOneHour));
     const std::size_t chunks = (kOneHour + LogStore::kChunkSamples - 1) / LogStore::kChunkSamples;
@@ -67,7 +67,7 @@ std::vector<Clock::duration> timedAppends(benchmark::State& state, LogStore& sto
     std::size_t n = kOneHour;
     for (auto _ : state) {
         const auto start = Clock::now();
-        store.Append(sampleNumber(n++));
+        store.append(sampleNumber(n++));
         timings.push_back(Clock::now() - start);
     }
     return timings;
@@ -85,9 +85,9 @@ void BM_AppendWhileCopying(benchmark::State& state) {
     std::thread copier([&] {
         while (!done) {
             const auto start = Clock::now();
-            const auto newest = store.Newest(kAutocorrMinSamples);
+            const auto newest = store.newest(kAutocorrMinSamples);
             copyTimings.push_back(Clock::now() - start);
-            benchmark::DoNotOptimize(CorrectionWindow(newest));
+            benchmark::DoNotOptimize(correctionWindow(newest));
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
@@ -116,7 +116,7 @@ void BM_NewestOnOneHour(benchmark::State& state) {
     LogStore store;
     fill(store, kOneHour);
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.Newest(kAutocorrMinSamples));
+        benchmark::DoNotOptimize(store.newest(kAutocorrMinSamples));
 }
 BENCHMARK(BM_NewestOnOneHour);
 
@@ -125,8 +125,8 @@ void BM_SmoothO2OneHour(benchmark::State& state) {
     LogStore store;
     fill(store, kOneHour);
     for (auto _ : state) {
-        auto view = store.Lock();
-        SmoothO2(view);
+        auto view = store.lock();
+        smoothO2(view);
     }
 }
 BENCHMARK(BM_SmoothO2OneHour)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const FirmwareRead read = ReadConfiguratorFirmware({reinterpret_cast<const char*>(data), size});
+    const FirmwareRead read = readConfiguratorFirmware({reinterpret_cast<const char*>(data), size});
     if (read.error.empty() && read.image.size() > kConfiguratorImageLimit)
         __builtin_trap();
     CheckAcceptedImage(read);

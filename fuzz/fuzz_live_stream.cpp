@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!main.RunUntil([&] { return main.events.size() == expected.size(); }, std::chrono::seconds(10)))
             __builtin_trap(); // the reader never ended its run
     }
-    if (main.events != expected || store.Size() != samples || !portFree ||
+    if (main.events != expected || store.size() != samples || !portFree ||
         flags.DataReceived != (packets > 0))
         __builtin_trap();
-    const LogStore::View view = store.Lock();
+    const LogStore::View view = store.lock();
     for (std::size_t i = 0; i < samples; ++i) {
         const std::uint8_t* packet = stream + (i + 1) * LivePacket::kSize;
         const LogSample& sample = view[i];

@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // allocation, so it is checked for one input size in eight: a finding still reproduces.
     if (size % 8 == 0) {
         LogStore store;
-        LogStore::View view = store.Lock();
+        LogStore::View view = store.lock();
         check(appendLogFile(bytes, view) == content.tps);
-        check(view.Size() == count);
+        check(view.size() == count);
         for (std::size_t i = 0; i < count; ++i)
             check(view[i] == content.samples[i]);
     }

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TargetGridModel grid;
     grid.LoadFrom(read);
     for (std::size_t k = 0; k < read.gridCells.size(); ++k) {
-        const auto [column, row] = TargetGridModel::StoredCells()[k];
-        require(grid.Cell(column, row) == (read.gridCells[k] ? std::to_string(*read.gridCells[k]) : ""));
+        const auto [column, row] = TargetGridModel::storedCells()[k];
+        require(grid.cell(column, row) == (read.gridCells[k] ? std::to_string(*read.gridCells[k]) : ""));
     }
     // What was read saves back to the same bytes.
     if (size >= SettingsFileSize) {

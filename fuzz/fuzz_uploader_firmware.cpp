@@ -7,7 +7,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const FirmwareRead read = ReadUploaderFirmware({reinterpret_cast<const char*>(data), size});
+    const FirmwareRead read = readUploaderFirmware({reinterpret_cast<const char*>(data), size});
     if (read.error.empty()) {
         if (read.image.size() * 2 != size)
             __builtin_trap();

@@ -28,13 +28,13 @@ void RecordSimulatedDrive(Log& log, std::int64_t milliseconds) {
          at += LivePacket::kSize) {
         std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(at), LivePacket::kSize,
                     packet.bytes.begin());
-        log.Store().Append(packet.ToSample(false, 0));
+        log.Store().append(packet.toSample(false, 0));
     }
     long n = 0;
     {
-        LogStore::View view = log.Store().Lock();
-        SmoothO2(view);
-        n = static_cast<long>(view.Size());
+        LogStore::View view = log.Store().lock();
+        smoothO2(view);
+        n = static_cast<long>(view.size());
     }
     log.Chart().ShowView(0, n - 2);
 }

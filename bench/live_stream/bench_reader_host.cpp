@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void BenchReaderHost::PostToMainThread(std::function<void()> task) {
+void BenchReaderHost::postToMainThread(std::function<void()> task) {
     {
         std::lock_guard lock(mutex);
         tasks.push_back(std::move(task));
@@ -10,11 +10,11 @@ void BenchReaderHost::PostToMainThread(std::function<void()> task) {
     posted.notify_one();
 }
 
-void BenchReaderHost::ShowReadFailure(const std::string& text) {
+void BenchReaderHost::showReadFailure(const std::string& text) {
     failures.push_back(text);
 }
 
-void BenchReaderHost::StopLiveRun() {
+void BenchReaderHost::stopLiveRun() {
     stopped = true;
 }
 

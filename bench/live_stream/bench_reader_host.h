@@ -16,11 +16,11 @@ class BenchReaderHost : public LiveReaderHost {
 public:
     using Clock = std::chrono::steady_clock;
 
-    void PostToMainThread(std::function<void()> task) override;
+    void postToMainThread(std::function<void()> task) override;
     // Main thread: a failure is recorded, there is no one to show it to.
-    void ShowReadFailure(const std::string& text) override;
+    void showReadFailure(const std::string& text) override;
     // Main thread: the reader has ended the run.
-    void StopLiveRun() override;
+    void stopLiveRun() override;
 
     // Main thread: runs the posted tasks as they come until the deadline, or until the run has been
     // stopped. True once it has been stopped.

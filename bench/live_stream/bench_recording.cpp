@@ -22,7 +22,7 @@ RecordingOutcome BenchRecording::Finish() {
     const FileBytes file = readWholeFile(recorder.File());
     outcome.samplesRecorded =
         file.size < LogFileHeaderSize ? 0 : (file.size - LogFileHeaderSize) / LogFileRecordSize;
-    const std::vector<std::uint8_t> expected = encodeLogFile(store.Lock(), kTps);
-    outcome.matchesStore = std::ranges::equal(file.Bytes(), expected);
+    const std::vector<std::uint8_t> expected = encodeLogFile(store.lock(), kTps);
+    outcome.matchesStore = std::ranges::equal(file.bytes(), expected);
     return outcome;
 }

@@ -89,13 +89,13 @@ struct TickOutcome {
 // the correction window of the newest ones. Each copy takes the store's lock, as the tick does.
 TickOutcome tickWork(const LogStore& store) {
     TickOutcome outcome;
-    const std::vector<LogSample> newest = store.Newest(1);
+    const std::vector<LogSample> newest = store.newest(1);
     if (newest.empty())
         return outcome;
-    outcome.dash = MakeDashData(newest.back(), kSensorType, kSeparator);
-    const std::vector<LogSample> recent = store.Newest(kAutocorrMinSamples);
+    outcome.dash = makeDashData(newest.back(), kSensorType, kSeparator);
+    const std::vector<LogSample> recent = store.newest(kAutocorrMinSamples);
     if (recent.size() == kAutocorrMinSamples)
-        outcome.window = CorrectionWindow(recent);
+        outcome.window = correctionWindow(recent);
     return outcome;
 }
 
@@ -117,8 +117,8 @@ struct Figures {
 // The stored samples from the prefill on, checked against the packets the converter sends: how many
 // of the first ones match, in order.
 std::size_t samplesInSequence(LogStore& store) {
-    LogStore::View view = store.Lock();
-    const std::size_t stored = view.Size() - kOneHour;
+    LogStore::View view = store.lock();
+    const std::size_t stored = view.size() - kOneHour;
     // Packet 0 is the sign of life.
     const std::vector<LogSample> expected = ConverterSequence(stored + 1);
     std::size_t matching = 0;
@@ -133,7 +133,7 @@ Figures stream(const BenchOptions& options) {
     SimulatorProcess simulator(options.simulator);
     LogStore store;
     for (const LogSample& sample : ConverterSequence(kOneHour))
-        store.Append(sample);
+        store.append(sample);
 
     TComPort port;
     port.SetPortName(simulator.SlavePath());
@@ -184,7 +184,7 @@ Figures stream(const BenchOptions& options) {
     figures.failures = host.Failures();
     figures.signOfLife = flags.DataReceived;
     figures.packetsSent = figures.streaming / kPacketInterval + 1;
-    figures.samplesStored = store.Size() - kOneHour;
+    figures.samplesStored = store.size() - kOneHour;
     figures.samplesInSequence = samplesInSequence(store);
     return figures;
 }

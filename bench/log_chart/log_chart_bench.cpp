@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     pages->setCurrentWidget(logPage);
     QApplication::processEvents();
     for (const LogSample& sample : ConverterSequence(kTenHours))
-        form.LiveData()->Store().Append(sample);
+        form.LiveData()->Store().append(sample);
     TLogChart& chart = form.LiveData()->Chart();
 
     benchmark::RegisterBenchmark("BM_FillChart/whole_log", [&chart](benchmark::State& state) {

@@ -151,7 +151,7 @@ struct Census {
 };
 
 Census takeCensus(TForm1& form) {
-    return {TakeProcessCensus(), TakeTimerCensus(form), form.LiveData()->Store().Size(), Clock::now(),
+    return {TakeProcessCensus(), TakeTimerCensus(form), form.LiveData()->Store().size(), Clock::now(),
             TimedApplication::ThreadCpuTime()};
 }
 

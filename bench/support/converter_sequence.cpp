@@ -42,7 +42,7 @@ std::vector<LogSample> ConverterSequence(std::size_t count) {
     for (std::size_t offset = 0; offset + LivePacket::kSize <= bytes.size(); offset += LivePacket::kSize) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), LivePacket::kSize,
                     packet.bytes.begin());
-        samples.push_back(packet.ToSample(false, 0));
+        samples.push_back(packet.toSample(false, 0));
     }
     return samples;
 }

@@ -22,13 +22,13 @@ void O2TargetGrid::Bind(QTableWidget* boundGrid) {
 
 void O2TargetGrid::TakeTypedCell(QTableWidgetItem* item) {
     if (!showing)
-        model.SetCell(item->column(), item->row(), item->text().toStdString());
+        model.setCell(item->column(), item->row(), item->text().toStdString());
 }
 
 void O2TargetGrid::ShowCell(int column, int row) {
     if (!grid)
         return;
-    const QString text = QString::fromStdString(model.Cell(column, row));
+    const QString text = QString::fromStdString(model.cell(column, row));
     showing = true;
     if (QTableWidgetItem* item = grid->item(row, column))
         item->setText(text);
@@ -38,7 +38,7 @@ void O2TargetGrid::ShowCell(int column, int row) {
 }
 
 void O2TargetGrid::SetCell(int column, int row, const std::string& text) {
-    model.SetCell(column, row, text);
+    model.setCell(column, row, text);
     ShowCell(column, row);
 }
 
@@ -75,7 +75,7 @@ void O2TargetGrid::SetHeaderColours(const QColor& throttle, const QColor& speed)
 
 void O2TargetGrid::DrawCell(QPainter& canvas, int column, int row, const QRect& rect) const {
     using Kind = TargetGridModel::CellKind;
-    const Kind kind = TargetGridModel::KindOf(column, row);
+    const Kind kind = TargetGridModel::kindOf(column, row);
     if (kind == Kind::Target || !grid)
         return;
     // Widened to the left so the fill also covers the grid line before the cell.

@@ -27,7 +27,7 @@ public:
 
     int TpsMin() const { return model.TpsMin(); }
     int TpsMax() const { return model.TpsMax(); }
-    void SetCalibration(int min, int max) { model.SetCalibration(min, max); }
+    void SetCalibration(int min, int max) { model.setCalibration(min, max); }
     int TpsPercent(int rawTps) { return model.TpsPercent(rawTps); }
     // Selects the cell of a target in use, so the user sees it.
     void ShowTarget(const TargetGridModel::Choice& choice);
@@ -45,7 +45,7 @@ public:
     // The corner cannot be edited; a target cell's hint tells what its value means for sensorType.
     void SelectCell(int column, int row, int sensorType);
 
-    std::string Cell(int column, int row) const { return model.Cell(column, row); }
+    std::string Cell(int column, int row) const { return model.cell(column, row); }
     void SetCell(int column, int row, const std::string& text);
 
 private:

@@ -74,7 +74,7 @@ void Table::ReadTables() {
     // does; knots and learned points stay.
     model.LoadTabFile(TableSet::First, {*reply.image, std::nullopt});
     if (backups)
-        backups->TablesRead(*reply.image);
+        backups->tablesRead(*reply.image);
     ShowParameters(TableSet::First);
     Redraw();
 }
@@ -83,9 +83,9 @@ void Table::KeepBackup() {
     if (!backups)
         return;
     try {
-        backups->BeforeWrite(DefaultFileName().toStdString());
+        backups->beforeWrite(DefaultFileName().toStdString());
     } catch (const FileError&) {
-        const QString folder = QString::fromStdString(backups->Folder().string());
+        const QString folder = QString::fromStdString(backups->folder().string());
         link->ReportMessage("The converter's tables could not be backed up before this write, in " + folder +
                             ".\n\nНе удалось сохранить резервную копию таблиц конвертера перед записью, в " +
                             folder + ".");

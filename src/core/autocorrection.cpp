@@ -46,7 +46,7 @@ private:
 // The samples first..last (both included) where a pulsation episode starts: the MAF leaves its moving
 // average by more than 6 while the engine turns faster than 1500 rpm. An episode ends when it comes
 // back within less than 6 at such a speed.
-std::vector<std::size_t> PulsationStarts(const LogStore::View& view, std::size_t first, std::size_t last) {
+std::vector<std::size_t> pulsationStarts(const LogStore::View& view, std::size_t first, std::size_t last) {
     std::vector<std::size_t> starts;
     bool in = false;
     for (std::size_t k = first; k <= last; ++k) {
@@ -63,7 +63,7 @@ std::vector<std::size_t> PulsationStarts(const LogStore::View& view, std::size_t
 }
 
 // The mean of the newest ten O2 values, mirrored for the AFR types.
-int AverageO2(const LogStore::View& view, std::size_t i, bool mirrored) {
+int averageO2(const LogStore::View& view, std::size_t i, bool mirrored) {
     int sum = 0;
     for (std::size_t k = 0; k < kO2AverageSamples; ++k) {
         const int o2 = view[i - k][LogSeries::O2];
@@ -73,7 +73,7 @@ int AverageO2(const LogStore::View& view, std::size_t i, bool mirrored) {
 }
 
 // Leaves the window alone and throws the pending correction away; back to the first phase.
-void Interrupt(AutocorrDecision& decision, AutocorrState& state, int colour) {
+void interrupt(AutocorrDecision& decision, AutocorrState& state, int colour) {
     decision.step.StateColour = colour;
     decision.step.ResetCorrection = true;
     state.CrossingCount = 0;
@@ -96,7 +96,7 @@ AutocorrDecision AutocorrStep(LogStore::View& view, std::size_t i, MafWindow win
         const int percent = grid.TpsPercent(tps);
         if (percent > kFullThrottlePercent) {
             counters.PreviousTpsPercent = percent;
-            Interrupt(decision, state, kAutocorrFullThrottle);
+            interrupt(decision, state, kAutocorrFullThrottle);
             return decision;
         }
         if (counters.PreviousTpsPercent >= kFullThrottlePercent && percent < kFullThrottlePercent)
@@ -106,18 +106,18 @@ AutocorrDecision AutocorrStep(LogStore::View& view, std::size_t i, MafWindow win
     if (!options.AutocorrEnabled)
         return decision;
     if (rpm >= options.IdleRpm && grid.TpsPercent(tps) <= options.IdleTps) {
-        Interrupt(decision, state, kAutocorrForcedIdle);
+        interrupt(decision, state, kAutocorrForcedIdle);
         return decision;
     }
     for (int maf = window.start; maf <= window.end; ++maf) {
         if (maf >= 0 && maf < MafCount && learned[static_cast<std::size_t>(maf)] != 0) {
-            Interrupt(decision, state, kAutocorrDone);
+            interrupt(decision, state, kAutocorrDone);
             return decision;
         }
     }
     if (window.end - window.start > options.MaxWindowSpan) {
         state.PreviousO2 = kNoPreviousO2;
-        Interrupt(decision, state, kAutocorrTooWide);
+        interrupt(decision, state, kAutocorrTooWide);
         return decision;
     }
 
@@ -142,11 +142,11 @@ AutocorrDecision AutocorrStep(LogStore::View& view, std::size_t i, MafWindow win
     state.StepTicks = 0;
 
     decision.target = grid.TargetAt(tps, rpm);
-    const bool mirrored = IsAfrSensor(options.SensorType);
+    const bool mirrored = isAfrSensor(options.SensorType);
     if (mirrored && state.PreviousO2 > kLargestPreviousO2)
         state.PreviousO2 = kMirror; // so that "none" never compares as the richest reading
     const int previous = mirrored ? kMirror - state.PreviousO2 : state.PreviousO2;
-    const int average = AverageO2(view, i, mirrored);
+    const int average = averageO2(view, i, mirrored);
     const int target = mirrored ? kMirror - decision.target->value : decision.target->value;
     const int leaner = options.OutputInverted ? 1 : -1;
 
@@ -187,12 +187,12 @@ std::optional<TMsgSmoothingStep> AnalyseWotPull(LogStore::View& view, std::size_
     view[start][LogSeries::LogCorr] = view[start][LogSeries::Converter];
     for (std::size_t k = start + 1; k < start + kSettlingSamples; ++k)
         view[k][LogSeries::LogCorr] = kSettlingLogCorr;
-    FillCenteredAverage(view, LogSeries::MAF, LogSeries::LogCorr, start + kSettlingSamples, end);
+    fillCenteredAverage(view, LogSeries::MAF, LogSeries::LogCorr, start + kSettlingSamples, end);
     view[end][LogSeries::LogCorr] =
         RpmFromPeriod(view[end][LogSeries::RPM]) > kPulsationMinRpm ? view[end][LogSeries::Converter] : 0;
 
     const std::vector<std::size_t> starts =
-        PulsationStarts(view, start + kSettlingSamples, end - kUnsearchedPullEnd);
+        pulsationStarts(view, start + kSettlingSamples, end - kUnsearchedPullEnd);
     if (starts.size() < kMinEpisodes)
         return std::nullopt;
     int newSmoothing = kNoSmoothingChange;

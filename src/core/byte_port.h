@@ -19,12 +19,12 @@ public:
     ESerialError(const char* failedOperationText, int systemError)
         : std::runtime_error(std::string(failedOperationText) + " (Error: " + std::to_string(systemError) +
                              ")"),
-          errorCode(systemError) {}
+          systemError(systemError) {}
 
-    int ErrorCode() const noexcept { return errorCode; }
+    int errorCode() const noexcept { return systemError; }
 
 private:
-    int errorCode;
+    int systemError;
 };
 
 class BytePort {

@@ -7,6 +7,6 @@
 inline constexpr std::string_view kNotDigitMessage = "Ай-ай-ай, это не циферка! This is not digit!!!";
 
 // Digits 0..9 pass; every other character, control keys included, is refused.
-bool DigitKeyAccepted(char32_t key);
-// As DigitKeyAccepted, and Enter (character 13) passes silently.
-bool O2ReferenceKeyAccepted(char32_t key);
+bool digitKeyAccepted(char32_t key);
+// As digitKeyAccepted, and Enter (character 13) passes silently.
+bool o2ReferenceKeyAccepted(char32_t key);

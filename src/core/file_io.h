@@ -19,7 +19,7 @@ std::vector<std::uint8_t> readFilePrefix(const std::filesystem::path& path, std:
 struct FileBytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
-    std::span<const std::uint8_t> Bytes() const { return {data.get(), size}; }
+    std::span<const std::uint8_t> bytes() const { return {data.get(), size}; }
 };
 
 // Reads the whole file in one read (a file that shrinks meanwhile gives what is left). Throws

@@ -4,26 +4,26 @@
 
 namespace {
 
-void Drain(BytePort& port, const FrameExchange& how) {
+void drain(BytePort& port, const FrameExchange& how) {
     how.setReadTimeout(how.drainTimeout);
     std::uint8_t stale = 0;
     while (port.Read(&stale, 1) == 1) {
     }
 }
 
-void PrepareFrame(BytePort& port, const FrameExchange& how) {
+void prepareFrame(BytePort& port, const FrameExchange& how) {
     if (how.beforeFrame == FrameExchange::BeforeFrame::Drain && how.setReadTimeout)
-        Drain(port, how);
+        drain(port, how);
     else
         port.ClearInput();
 }
 
-void Progress(const FrameExchange& how, int percent) {
+void progress(const FrameExchange& how, int percent) {
     if (how.progress)
         how.progress(percent);
 }
 
-UploadResult Exchange(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how) {
+UploadResult exchange(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how) {
     std::size_t position = 0;
     std::size_t acknowledged = 0;
     int rejections = 0;
@@ -32,8 +32,8 @@ UploadResult Exchange(BytePort& port, std::span<const std::uint8_t> image, const
         const std::size_t frameSize = left < 2 ? 3 : 2 + image[position] * 256u + image[position + 1];
         if (frameSize > left)
             throw std::invalid_argument("A firmware frame runs past the end of its image");
-        PrepareFrame(port, how);
-        Progress(how, UploadPercent(acknowledged, image.size()));
+        prepareFrame(port, how);
+        progress(how, uploadPercent(acknowledged, image.size()));
         port.Write(image.data() + position, static_cast<int>(frameSize));
         if (how.setReadTimeout)
             how.setReadTimeout(how.replyTimeout);
@@ -48,16 +48,16 @@ UploadResult Exchange(BytePort& port, std::span<const std::uint8_t> image, const
             return UploadResult::Rejected;
         }
     }
-    Progress(how, 100);
+    progress(how, 100);
     return UploadResult::Uploaded;
 }
 
 } // namespace
 
-UploadResult ExchangeFrames(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how) {
+UploadResult exchangeFrames(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how) {
     UploadResult result = UploadResult::Uploaded;
     try {
-        result = Exchange(port, image, how);
+        result = exchange(port, image, how);
     } catch (...) {
         if (how.afterFailure)
             how.afterFailure();
@@ -68,7 +68,7 @@ UploadResult ExchangeFrames(BytePort& port, std::span<const std::uint8_t> image,
     return result;
 }
 
-int UploadPercent(std::size_t acknowledged, std::size_t total) {
+int uploadPercent(std::size_t acknowledged, std::size_t total) {
     if (total == 0)
         return 0;
     const unsigned long long scaled = acknowledged * 100ull;

@@ -35,7 +35,7 @@ enum class UploadResult { Uploaded, NoReply, Rejected };
 
 // The image's frames must fit it (firmware_file.h checks that). A failure of the port propagates as
 // ESerialError after afterFailure has run.
-UploadResult ExchangeFrames(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how);
+UploadResult exchangeFrames(BytePort& port, std::span<const std::uint8_t> image, const FrameExchange& how);
 
 // acknowledged × 100 / total, rounded to the nearest integer, halves to even.
-int UploadPercent(std::size_t acknowledged, std::size_t total);
+int uploadPercent(std::size_t acknowledged, std::size_t total);

@@ -4,7 +4,7 @@
 
 namespace {
 
-int HexValue(char c) {
+int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
@@ -14,7 +14,7 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
@@ -26,7 +26,7 @@ struct FrameFault {
     std::size_t remaining; // bytes after the length bytes
 };
 
-std::optional<FrameFault> CheckFrames(const std::vector<std::uint8_t>& image) {
+std::optional<FrameFault> checkFrames(const std::vector<std::uint8_t>& image) {
     std::size_t p = 0;
     while (p < image.size()) {
         if (image.size() - p < 2)
@@ -40,7 +40,7 @@ std::optional<FrameFault> CheckFrames(const std::vector<std::uint8_t>& image) {
     return std::nullopt;
 }
 
-std::string FrameFaultText(const FrameFault& fault, bool bilingual) {
+std::string frameFaultText(const FrameFault& fault, bool bilingual) {
     const std::string at = std::to_string(fault.offset);
     std::string english, russian;
     if (fault.lengthCut) {
@@ -58,18 +58,18 @@ std::string FrameFaultText(const FrameFault& fault, bool bilingual) {
 }
 
 // The checks both readers share once they hold the bytes.
-FirmwareRead Checked(std::vector<std::uint8_t> image, bool bilingual) {
+FirmwareRead checked(std::vector<std::uint8_t> image, bool bilingual) {
     FirmwareRead read{std::move(image), {}};
     if (read.image.empty())
         read.error =
             bilingual ? "No firmware in this file.\n\nВ файле нет прошивки." : "No firmware in this file.";
-    else if (const auto fault = CheckFrames(read.image))
-        read.error = FrameFaultText(*fault, bilingual);
+    else if (const auto fault = checkFrames(read.image))
+        read.error = frameFaultText(*fault, bilingual);
     return read;
 }
 
 // A character where a number or white space must stand, placed as an editor shows it.
-std::string StrayCharacterText(std::string_view text, std::size_t at) {
+std::string strayCharacterText(std::string_view text, std::size_t at) {
     std::size_t line = 1, column = 1;
     for (std::size_t k = 0; k < at; ++k) {
         ++column;
@@ -93,41 +93,41 @@ std::string StrayCharacterText(std::string_view text, std::size_t at) {
 
 } // namespace
 
-FirmwareRead ReadConfiguratorFirmware(std::string_view text) {
+FirmwareRead readConfiguratorFirmware(std::string_view text) {
     std::vector<std::uint8_t> image;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && IsBlank(text[i]))
+        while (i < text.size() && isBlank(text[i]))
             ++i;
         if (i == text.size())
             break;
         // Stopping here would send the frames before as a whole firmware whenever they happen to
         // end on a frame boundary.
-        if (HexValue(text[i]) < 0) {
+        if (hexValue(text[i]) < 0) {
             if (image.empty())
                 break; // no firmware at all, as a file of plain text has none
-            return {std::move(image), StrayCharacterText(text, i)};
+            return {std::move(image), strayCharacterText(text, i)};
         }
-        int value = HexValue(text[i++]);
-        if (i < text.size() && HexValue(text[i]) >= 0)
-            value = value * 16 + HexValue(text[i++]);
+        int value = hexValue(text[i++]);
+        if (i < text.size() && hexValue(text[i]) >= 0)
+            value = value * 16 + hexValue(text[i++]);
         if (image.size() == kConfiguratorImageLimit)
             return {std::move(image), "The firmware file holds more than 262144 bytes.\n\n"
                                       "Файл прошивки содержит больше 262144 байт."};
         image.push_back(static_cast<std::uint8_t>(value));
     }
-    return Checked(std::move(image), true);
+    return checked(std::move(image), true);
 }
 
-FirmwareRead ReadUploaderFirmware(std::string_view text) {
+FirmwareRead readUploaderFirmware(std::string_view text) {
     for (const char c : text)
-        if (HexValue(c) < 0)
+        if (hexValue(c) < 0)
             return {{}, "'$" + std::string(1, c) + "' is not a valid integer value"};
     if (text.size() % 2 != 0)
         return {{}, "The firmware file has an odd number of digits: its last byte is incomplete."};
     std::vector<std::uint8_t> image;
     image.reserve(text.size() / 2);
     for (std::size_t k = 0; k < text.size(); k += 2)
-        image.push_back(static_cast<std::uint8_t>(HexValue(text[k]) * 16 + HexValue(text[k + 1])));
-    return Checked(std::move(image), false);
+        image.push_back(static_cast<std::uint8_t>(hexValue(text[k]) * 16 + hexValue(text[k + 1])));
+    return checked(std::move(image), false);
 }

@@ -23,8 +23,8 @@ struct FirmwareRead {
 // allowed. Two digits always make one byte. A text that starts with no number holds no firmware; any
 // other character after the first number refuses the file, with its line and column. Its messages
 // are bilingual.
-FirmwareRead ReadConfiguratorFirmware(std::string_view text);
+FirmwareRead readConfiguratorFirmware(std::string_view text);
 
 // The uploader's reader: nothing but digit pairs, one byte each. A character that is not a digit
 // gives the conversion error "'$c' is not a valid integer value"; its messages are English.
-FirmwareRead ReadUploaderFirmware(std::string_view text);
+FirmwareRead readUploaderFirmware(std::string_view text);

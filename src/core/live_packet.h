@@ -13,8 +13,8 @@ struct LivePacket {
     std::array<std::uint8_t, kSize> bytes{};
 
     // Engine period, big-endian in bytes 5 and 6.
-    int Period() const { return bytes[5] * 256 + bytes[6]; }
+    int period() const { return bytes[5] * 256 + bytes[6]; }
     // One sample of every series. The marker and the pending correction are the main thread's, taken
     // at the moment the packet is stored; the series only files fill stay 0.
-    LogSample ToSample(bool markerHeld, int currentCorrection) const;
+    LogSample toSample(bool markerHeld, int currentCorrection) const;
 };

@@ -21,17 +21,17 @@ int RpmFromPeriod(int period) {
     return roundHalfEven(static_cast<long double>(kPeriodScale) / (period == 0 ? kPeriodScale : period));
 }
 
-std::string ThrottleText(int rawTps, char separator) {
+std::string throttleText(int rawTps, char separator) {
     return std::to_string(rawTps) + "N" + roundedDecimalText(rawTps * 5.0L / 255, 2, separator) + "V";
 }
 
-TMsgDashData MakeDashData(const LogSample& newest, int sensorType, char separator) {
+TMsgDashData makeDashData(const LogSample& newest, int sensorType, char separator) {
     TMsgDashData data;
     data.ConverterOut = newest[LogSeries::Converter];
     data.MafIn = newest[LogSeries::MAF];
     data.TpsRaw = newest[LogSeries::TPS];
     data.MarkerValue = newest[LogSeries::Marker];
-    data.TpsText = ThrottleText(newest[LogSeries::TPS], separator);
+    data.TpsText = throttleText(newest[LogSeries::TPS], separator);
     data.Rpm = RpmFromPeriod(newest[LogSeries::RPM]);
     data.O2Raw = newest[LogSeries::O2];
     O2Reading o2 = ConvertO2(newest[LogSeries::O2], sensorType, separator);
@@ -41,7 +41,7 @@ TMsgDashData MakeDashData(const LogSample& newest, int sensorType, char separato
     return data;
 }
 
-MafWindow CorrectionWindow(std::span<const LogSample> newest) {
+MafWindow correctionWindow(std::span<const LogSample> newest) {
     if (newest.empty())
         return {};
     const auto window = newest.last(std::min(newest.size(), kCorrectionWindowSamples));
@@ -52,9 +52,9 @@ MafWindow CorrectionWindow(std::span<const LogSample> newest) {
     return {(*lowest)[LogSeries::MAF], (*highest)[LogSeries::MAF]};
 }
 
-void FillCenteredAverage(LogStore::View& view, LogSeries source, LogSeries target, std::size_t first,
+void fillCenteredAverage(LogStore::View& view, LogSeries source, LogSeries target, std::size_t first,
                          std::size_t last) {
-    const std::size_t size = view.Size();
+    const std::size_t size = view.size();
     last = std::min(last, size);
     // A running sum over the window [low, high): both ends only move forward.
     long long sum = 0;
@@ -71,16 +71,16 @@ void FillCenteredAverage(LogStore::View& view, LogSeries source, LogSeries targe
     }
 }
 
-void SmoothO2(LogStore::View& view) {
-    const std::size_t size = view.Size();
+void smoothO2(LogStore::View& view) {
+    const std::size_t size = view.size();
     if (size > kUnsmoothedO2AtEnd)
-        FillCenteredAverage(view, LogSeries::O2, LogSeries::O2SM, kFirstSmoothedO2,
+        fillCenteredAverage(view, LogSeries::O2, LogSeries::O2SM, kFirstSmoothedO2,
                             size - kUnsmoothedO2AtEnd);
 }
 
-ThrottleRange CalibrateThrottle(const LogStore::View& view) {
+ThrottleRange calibrateThrottle(const LogStore::View& view) {
     ThrottleRange range{255, 0};
-    for (std::size_t i = 0; i < view.Size(); ++i) {
+    for (std::size_t i = 0; i < view.size(); ++i) {
         range.min = std::min(range.min, view[i][LogSeries::TPS]);
         range.max = std::max(range.max, view[i][LogSeries::TPS]);
     }

@@ -20,10 +20,10 @@ int RpmFromPeriod(int period);
 
 // "128N2.51V": the raw value, "N", the volts (raw × 5 / 255, 2 decimals), "V"; no blank, unlike the O2
 // read-out.
-std::string ThrottleText(int rawTps, char separator);
+std::string throttleText(int rawTps, char separator);
 
 // The dashboard record of the newest sample; the O2 fields by the sensor type.
-TMsgDashData MakeDashData(const LogSample& newest, int sensorType, char separator);
+TMsgDashData makeDashData(const LogSample& newest, int sensorType, char separator);
 
 struct MafWindow {
     int start = 0; // smallest MAF
@@ -33,7 +33,7 @@ struct MafWindow {
 
 // The smallest and largest MAF of the newest kCorrectionWindowSamples samples given (of all of them
 // when there are fewer; 0..0 for none).
-MafWindow CorrectionWindow(std::span<const LogSample> newest);
+MafWindow correctionWindow(std::span<const LogSample> newest);
 
 struct ThrottleRange {
     int min = 0;
@@ -43,13 +43,13 @@ struct ThrottleRange {
 
 // The throttle calibration of a run: the lowest and highest raw throttle of the whole store. A spread
 // under 20 (the pedal was never pressed, or no sample arrived) gives the full span 0..255.
-ThrottleRange CalibrateThrottle(const LogStore::View& view);
+ThrottleRange calibrateThrottle(const LogStore::View& view);
 
 // target[k] for first <= k < last: the integer part of the mean of source[k-20] .. source[k+19]. Near
 // either end of the store the window holds only the samples that exist.
-void FillCenteredAverage(LogStore::View& view, LogSeries source, LogSeries target, std::size_t first,
+void fillCenteredAverage(LogStore::View& view, LogSeries source, LogSeries target, std::size_t first,
                          std::size_t last);
 
 // The after-run smoothing: O2SM[k] for 30 <= k < n-2 from the forty O2 samples around k. O2SM[0..29],
 // O2SM[n-2] and O2SM[n-1] keep their values.
-void SmoothO2(LogStore::View& view);
+void smoothO2(LogStore::View& view);

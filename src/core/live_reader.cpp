@@ -53,18 +53,18 @@ private:
 TLogThread::TLogThread(BytePort& port, LogStore& store, LiveRunFlags& flags, std::atomic<bool>& portFree,
                        LiveReaderHost& host)
     : port(port), store(store), flags(flags), portFree(portFree), host(host),
-      handOff([&host](std::function<void()> task) { host.PostToMainThread(std::move(task)); }),
+      handOff([&host](std::function<void()> task) { host.postToMainThread(std::move(task)); }),
       thread([this] { run(); }) {}
 
 TLogThread::~TLogThread() {
-    RequestStop();
+    requestStop();
     thread.join();
-    handOff.CancelAll();
+    handOff.cancelAll();
 }
 
-void TLogThread::RequestStop() {
+void TLogThread::requestStop() {
     stopRequested = true;
-    handOff.Abandon();
+    handOff.abandon();
 }
 
 void TLogThread::run() {
@@ -89,7 +89,7 @@ void TLogThread::readStream() {
                 handOffStop();
                 return;
             }
-            store.Append(packet.ToSample(flags.MarkerHeld, flags.CurrentCorrection));
+            store.append(packet.toSample(flags.MarkerHeld, flags.CurrentCorrection));
         }
     } catch (...) {
         handOffFailure(currentFailureText());
@@ -103,9 +103,9 @@ bool TLogThread::readPacket(LivePacket& packet) {
 }
 
 void TLogThread::handOffFailure(const std::string& text) {
-    handOff.Run([&host = host, text] { host.ShowReadFailure(text); });
+    handOff.run([&host = host, text] { host.showReadFailure(text); });
 }
 
 void TLogThread::handOffStop() {
-    handOff.Run([&host = host] { host.StopLiveRun(); });
+    handOff.run([&host = host] { host.stopLiveRun(); });
 }

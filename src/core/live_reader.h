@@ -33,10 +33,10 @@ public:
 
     // Any thread, never blocks: the reader stops after its current read and no longer waits for the
     // main thread; what it had handed off and the main thread has not started is dropped.
-    void RequestStop();
+    void requestStop();
     // True until termination is requested or the reader has ended by itself: only then may another
     // reader start on the port.
-    bool Reading() const { return !stopRequested.load() && !finished.load(); }
+    bool reading() const { return !stopRequested.load() && !finished.load(); }
 
 private:
     void run();

@@ -22,13 +22,13 @@ void appendTime(std::string& row, std::size_t index) {
 
 std::string encodeLogCsv(const LogStore::View& store, const TableOutput& tab) {
     std::string csv = Header;
-    for (std::size_t index = 0; index < store.Size(); ++index) {
+    for (std::size_t index = 0; index < store.size(); ++index) {
         const LogSample& sample = store[index];
         appendTime(csv, index);
         for (int series = 0; series < kChartSeriesCount; ++series) {
             const int value = ChartSeries(series) == ChartSeries::Rpm
                                   ? (sample[LogSeries::RPM] == 0 ? 0 : RpmFromPeriod(sample[LogSeries::RPM]))
-                                  : DrawnValue(ChartSeries(series), sample, tab);
+                                  : drawnValue(ChartSeries(series), sample, tab);
             csv += ',';
             csv += std::to_string(value);
         }
@@ -41,8 +41,8 @@ std::optional<std::filesystem::path> saveLogCsv(const std::filesystem::path& nam
                                                 const TableOutput& tab) {
     std::string csv;
     {
-        LogStore::View view = store.Lock();
-        if (view.Size() == 0)
+        LogStore::View view = store.lock();
+        if (view.size() == 0)
             return std::nullopt;
         csv = encodeLogCsv(view, tab);
     }

@@ -101,8 +101,8 @@ std::uint8_t* writeRecords(std::uint8_t* out, std::span<const LogSample> samples
 
 // The records of the store's samples from first on, piece by piece of the store's memory.
 std::uint8_t* writeStoreRecords(std::uint8_t* out, const LogStore::View& store, std::size_t first) {
-    for (std::size_t index = first; index < store.Size();) {
-        const std::span<const LogSample> piece = store.PieceFrom(index);
+    for (std::size_t index = first; index < store.size();) {
+        const std::span<const LogSample> piece = store.pieceFrom(index);
         out = writeRecords(out, piece);
         index += piece.size();
     }
@@ -147,7 +147,7 @@ std::optional<LogTpsRange> decodeInto(std::span<const std::uint8_t> bytes, Sink&
     const std::size_t count = bytes.size() > start ? (bytes.size() - start) / length : 0;
     const std::uint8_t* in = bytes.data() + start;
     for (std::size_t done = 0; done < count;) {
-        const std::span<LogSample> piece = sink.Grow(count - done);
+        const std::span<LogSample> piece = sink.grow(count - done);
         if (current)
             decodeRecords<true>(in, piece);
         else
@@ -160,7 +160,7 @@ std::optional<LogTpsRange> decodeInto(std::span<const std::uint8_t> bytes, Sink&
 
 struct VectorSink {
     std::vector<LogSample>& samples;
-    std::span<LogSample> Grow(std::size_t count) {
+    std::span<LogSample> grow(std::size_t count) {
         const std::size_t first = samples.size();
         samples.resize(first + count);
         return std::span(samples).subspan(first);
@@ -176,7 +176,7 @@ std::vector<std::uint8_t> encodeLogFile(std::span<const LogSample> samples, LogT
 }
 
 std::vector<std::uint8_t> encodeLogFile(const LogStore::View& store, LogTpsRange tps) {
-    std::vector<std::uint8_t> bytes = withHeader(store.Size(), tps);
+    std::vector<std::uint8_t> bytes = withHeader(store.size(), tps);
     writeStoreRecords(bytes.data() + LogFileHeaderSize, store, 0);
     return bytes;
 }
@@ -186,7 +186,7 @@ std::vector<std::uint8_t> encodeLogHeader(LogTpsRange tps) {
 }
 
 std::vector<std::uint8_t> encodeLogRecords(const LogStore::View& store, std::size_t first) {
-    const std::size_t count = first < store.Size() ? store.Size() - first : 0;
+    const std::size_t count = first < store.size() ? store.size() - first : 0;
     std::vector<std::uint8_t> bytes(LogFileRecordSize * count);
     writeStoreRecords(bytes.data(), store, first);
     return bytes;
@@ -214,8 +214,8 @@ fs::path withLogExtension(const fs::path& name) {
 std::optional<fs::path> saveLogFile(const fs::path& name, LogStore& store, LogTpsRange tps) {
     std::vector<std::uint8_t> bytes;
     {
-        const LogStore::View view = store.Lock();
-        if (view.Size() == 0)
+        const LogStore::View view = store.lock();
+        if (view.size() == 0)
             return std::nullopt;
         bytes = encodeLogFile(view, tps);
     }
@@ -227,9 +227,9 @@ std::optional<fs::path> saveLogFile(const fs::path& name, LogStore& store, LogTp
 std::optional<LogTpsRange> loadLogFile(const fs::path& name, LogStore& store) {
     // Read before locking: the reader thread need not wait for the disk.
     const FileBytes file = readWholeFile(name);
-    LogStore::View view = store.Lock();
-    view.Clear();
-    return appendLogFile(file.Bytes(), view);
+    LogStore::View view = store.lock();
+    view.clear();
+    return appendLogFile(file.bytes(), view);
 }
 
 std::string_view logFileErrorMessage(FileError::Reason reason) {

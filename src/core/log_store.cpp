@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-void LogStore::Append(const LogSample& sample) {
+void LogStore::append(const LogSample& sample) {
     std::unique_lock lock(mutex);
     if (fullLocked()) {
         // The allocation is the only slow part of an append: keep it away from readers of the store.
@@ -16,7 +16,7 @@ void LogStore::Append(const LogSample& sample) {
     appendLocked(sample);
 }
 
-void LogStore::Clear() {
+void LogStore::clear() {
     Chunks released;
     {
         std::lock_guard lock(mutex);
@@ -24,21 +24,21 @@ void LogStore::Clear() {
     }
 }
 
-std::size_t LogStore::Size() const {
+std::size_t LogStore::size() const {
     std::lock_guard lock(mutex);
-    return size;
+    return sampleCount;
 }
 
-std::size_t LogStore::Capacity() const {
+std::size_t LogStore::capacity() const {
     std::lock_guard lock(mutex);
     return chunks.size() * kChunkSamples;
 }
 
-std::vector<LogSample> LogStore::Newest(std::size_t count) const {
+std::vector<LogSample> LogStore::newest(std::size_t count) const {
     std::vector<LogSample> newest;
     std::lock_guard lock(mutex);
-    newest.reserve(std::min(count, size));
-    for (std::size_t index = size - std::min(count, size); index < size;) {
+    newest.reserve(std::min(count, sampleCount));
+    for (std::size_t index = sampleCount - std::min(count, sampleCount); index < sampleCount;) {
         const std::span<const LogSample> piece = pieceLocked(index);
         newest.insert(newest.end(), piece.begin(), piece.end());
         index += piece.size();
@@ -46,15 +46,15 @@ std::vector<LogSample> LogStore::Newest(std::size_t count) const {
     return newest;
 }
 
-LogStore::View LogStore::Lock() {
+LogStore::View LogStore::lock() {
     return View(*this);
 }
 
 void LogStore::appendLocked(const LogSample& sample) {
     if (fullLocked())
         chunks.push_back(std::make_unique_for_overwrite<Chunk>());
-    atLocked(size) = sample;
-    ++size;
+    atLocked(sampleCount) = sample;
+    ++sampleCount;
 }
 
 std::span<LogSample> LogStore::growLocked(std::size_t count) {
@@ -62,33 +62,34 @@ std::span<LogSample> LogStore::growLocked(std::size_t count) {
         return {};
     if (fullLocked())
         chunks.push_back(std::make_unique_for_overwrite<Chunk>());
-    const std::size_t offset = size % kChunkSamples;
+    const std::size_t offset = sampleCount % kChunkSamples;
     const std::size_t taken = std::min(count, kChunkSamples - offset);
-    const std::span<LogSample> piece(chunks[size / kChunkSamples]->data() + offset, taken);
-    size += taken;
+    const std::span<LogSample> piece(chunks[sampleCount / kChunkSamples]->data() + offset, taken);
+    sampleCount += taken;
     return piece;
 }
 
 LogStore::Chunks LogStore::emptyLocked() {
-    const auto used = static_cast<std::ptrdiff_t>((size + kChunkSamples - 1) / kChunkSamples);
+    const auto used = static_cast<std::ptrdiff_t>((sampleCount + kChunkSamples - 1) / kChunkSamples);
     Chunks unused(std::make_move_iterator(chunks.begin() + used), std::make_move_iterator(chunks.end()));
     chunks.erase(chunks.begin() + used, chunks.end());
-    size = 0;
+    sampleCount = 0;
     return unused;
 }
 
 std::span<LogSample> LogStore::pieceLocked(std::size_t first) const {
-    if (first >= size)
+    if (first >= sampleCount)
         return {};
     const std::size_t offset = first % kChunkSamples;
-    return {chunks[first / kChunkSamples]->data() + offset, std::min(kChunkSamples - offset, size - first)};
+    return {chunks[first / kChunkSamples]->data() + offset,
+            std::min(kChunkSamples - offset, sampleCount - first)};
 }
 
-void LogStore::View::Append(const LogSample& sample) {
+void LogStore::View::append(const LogSample& sample) {
     store->appendLocked(sample);
 }
 
-void LogStore::View::Clear() {
+void LogStore::View::clear() {
     // Under the lock the view holds: the unused chunks are freed here.
     store->emptyLocked();
 }

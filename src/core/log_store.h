@@ -28,24 +28,24 @@ public:
     LogStore& operator=(const LogStore&) = delete;
 
     // Appends one sample of every series as one step. A new chunk is allocated outside the lock.
-    void Append(const LogSample& sample);
+    void append(const LogSample& sample);
     // Empties every series, keeping chunks for the next fill as above; those it frees are freed
     // outside the lock.
-    void Clear();
-    std::size_t Size() const;
+    void clear();
+    std::size_t size() const;
     // The samples the store can hold without allocating.
-    std::size_t Capacity() const;
-    // A copy of the newest min(count, Size()) samples, oldest first, taken under the lock.
-    std::vector<LogSample> Newest(std::size_t count) const;
+    std::size_t capacity() const;
+    // A copy of the newest min(count, size()) samples, oldest first, taken under the lock.
+    std::vector<LogSample> newest(std::size_t count) const;
     // Holds the lock for a whole pass over the store (chart fill, save, load, smoothing). Appends of
     // the reader wait meanwhile, so keep it short; never call the store's own methods while holding it.
-    View Lock();
+    View lock();
 
 private:
     using Chunk = std::array<LogSample, kChunkSamples>;
     using Chunks = std::vector<std::unique_ptr<Chunk>>;
 
-    bool fullLocked() const { return size == chunks.size() * kChunkSamples; }
+    bool fullLocked() const { return sampleCount == chunks.size() * kChunkSamples; }
     void appendLocked(const LogSample& sample);
     std::span<LogSample> growLocked(std::size_t count);
     // Empties the store and keeps the chunks its samples used; gives back the others (no sample has
@@ -58,7 +58,7 @@ private:
 
     mutable std::mutex mutex;
     Chunks chunks; // those past the last sample are kept for reuse
-    std::size_t size = 0;
+    std::size_t sampleCount = 0;
 };
 
 // The store under its lock, for as long as the view lives.
@@ -66,19 +66,19 @@ class LogStore::View {
 public:
     explicit View(LogStore& store) : store(&store), lock(store.mutex) {}
 
-    std::size_t Size() const { return store->size; }
-    // index < Size().
+    std::size_t size() const { return store->sampleCount; }
+    // index < size().
     const LogSample& operator[](std::size_t index) const { return store->atLocked(index); }
     LogSample& operator[](std::size_t index) { return store->atLocked(index); }
-    void Append(const LogSample& sample);
+    void append(const LogSample& sample);
     // Appends up to count samples that lie together in memory (up to the end of the chunk the next
     // sample goes in) and gives them to the caller, who must write every one: they hold no set values
     // yet. At least one when count > 0. Loads fill the store this way, a chunk at a time.
-    std::span<LogSample> Grow(std::size_t count) { return store->growLocked(count); }
+    std::span<LogSample> grow(std::size_t count) { return store->growLocked(count); }
     // The samples from first on that lie together in memory: up to the end of first's chunk or of the
-    // store. Empty when first >= Size().
-    std::span<const LogSample> PieceFrom(std::size_t first) const { return store->pieceLocked(first); }
-    void Clear();
+    // store. Empty when first >= size().
+    std::span<const LogSample> pieceFrom(std::size_t first) const { return store->pieceLocked(first); }
+    void clear();
 
 private:
     LogStore* store;

@@ -13,7 +13,7 @@ constexpr long kSamplesPerSecond = 100;
 
 } // namespace
 
-ViewSpan ViewSpanFor(long count) {
+ViewSpan viewSpanFor(long count) {
     ViewSpan view;
     view.step = std::max(count / kViewPoints, 1L);
     if (view.step <= 1) {
@@ -27,7 +27,7 @@ ViewSpan ViewSpanFor(long count) {
     return view;
 }
 
-std::vector<std::size_t> DrawnIndexes(long first, long last, long step, std::size_t n) {
+std::vector<std::size_t> drawnIndexes(long first, long last, long step, std::size_t n) {
     std::vector<std::size_t> indexes;
     if (n < kMinChartSamples || step < 1)
         return indexes;
@@ -41,7 +41,7 @@ std::vector<std::size_t> DrawnIndexes(long first, long last, long step, std::siz
     return indexes;
 }
 
-std::string SampleTimeText(long index) {
+std::string sampleTimeText(long index) {
     index = std::max(index, 0L);
     const long hours = index / kSamplesPerHour;
     const long minutes = index % kSamplesPerHour / kSamplesPerMinute;
@@ -51,14 +51,14 @@ std::string SampleTimeText(long index) {
            std::to_string(milliseconds);
 }
 
-long IndexAtSeconds(double seconds) {
+long indexAtSeconds(double seconds) {
     if (!(seconds > 0))
         return 0;
     // Whole milliseconds first, as the axis' time reads them, then 10 ms per sample.
     return static_cast<long>(seconds * 1000.0 + 1e-6) / kSampleMs;
 }
 
-int DrawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab) {
+int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab) {
     switch (series) {
     case ChartSeries::Maf:
         return sample[LogSeries::MAF];
@@ -90,7 +90,7 @@ int DrawnValue(ChartSeries series, const LogSample& sample, const std::function<
     return 0;
 }
 
-std::optional<std::size_t> NearestDrawnPoint(const std::vector<double>& times, double time) {
+std::optional<std::size_t> nearestDrawnPoint(const std::vector<double>& times, double time) {
     if (times.empty())
         return std::nullopt;
     for (std::size_t p = 0; p + 1 < times.size(); ++p) {

@@ -43,24 +43,24 @@ struct ViewSpan {
 };
 
 // The step for a view of count samples.
-ViewSpan ViewSpanFor(long count);
+ViewSpan viewSpanFor(long count);
 
 // The samples a fill draws for the view first..last: widened by one step on each side, within the
 // store of n samples; every step-th index from the first. Empty when n is below kMinChartSamples.
-std::vector<std::size_t> DrawnIndexes(long first, long last, long step, std::size_t n);
+std::vector<std::size_t> drawnIndexes(long first, long last, long step, std::size_t n);
 
 // The time label of a sample, "h:m:s:z" without leading zeros: index 6001 is "0:1:0:10". Computed
 // from the index alone, so no time zone or calendar can shift it.
-std::string SampleTimeText(long index);
+std::string sampleTimeText(long index);
 
 // The sample at a time in seconds on the chart's time axis (negative times count as 0).
-long IndexAtSeconds(double seconds);
+long indexAtSeconds(double seconds);
 
 // The value series draws for a sample; tab gives the working table's output for a MAF at a raw
 // throttle value.
-int DrawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab);
+int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab);
 
 // The drawn point a time falls on: the point before the midpoint to the next point, the next one
 // from the midpoint on; before the first point the first, beyond the last point the last. times
 // holds the drawn points' times in order; none for no points.
-std::optional<std::size_t> NearestDrawnPoint(const std::vector<double>& times, double time);
+std::optional<std::size_t> nearestDrawnPoint(const std::vector<double>& times, double time);

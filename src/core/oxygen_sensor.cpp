@@ -93,7 +93,7 @@ std::optional<long double> parseNumber(std::string_view text, char separator) {
 
 } // namespace
 
-bool IsAfrSensor(int sensorType) {
+bool isAfrSensor(int sensorType) {
     return sensorType == kInnovate || sensorType == kAem;
 }
 
@@ -108,7 +108,7 @@ O2Reading ConvertO2(int raw, int sensorType, char separator) {
         reading.level = raw;
         reading.colour = kO2Green;
         reading.text = voltageText(raw, separator);
-    } else if (IsAfrSensor(sensorType)) {
+    } else if (isAfrSensor(sensorType)) {
         reading.level = truncated(255 - (raw - 73) * 1.7L);
         reading.colour = afrColour(reading.level);
         reading.text = roundedDecimalText(raw * 0.1L, 1, separator) + "AFR";
@@ -120,11 +120,11 @@ std::optional<std::string> O2ReferenceHint(std::string_view valueText, int senso
     const std::optional<long double> value = parseNumber(valueText, separator);
     if (!value)
         return std::nullopt;
-    if (IsAfrSensor(sensorType))
+    if (isAfrSensor(sensorType))
         return roundedDecimalText(*value * 0.1L, 2, separator) + " AFR";
     return roundedDecimalText(*value * 5 / 255, 2, separator) + " V";
 }
 
-std::string_view DefaultO2Reference(int sensorType) {
-    return IsAfrSensor(sensorType) ? "147" : "30";
+std::string_view defaultO2Reference(int sensorType) {
+    return isAfrSensor(sensorType) ? "147" : "30";
 }

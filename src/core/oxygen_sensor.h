@@ -27,7 +27,7 @@ struct O2Reading {
 };
 
 // Types 1 and 3.
-bool IsAfrSensor(int sensorType);
+bool isAfrSensor(int sensorType);
 
 // The dashboard output of raw (0..255). A type without conversion gives level 0, the neutral colour
 // and an empty read-out.
@@ -38,4 +38,4 @@ O2Reading ConvertO2(int raw, int sensorType, char separator);
 std::optional<std::string> O2ReferenceHint(std::string_view valueText, int sensorType, char separator);
 
 // The reference value the sensor selector puts into the O2 reference box when the type changes.
-std::string_view DefaultO2Reference(int sensorType);
+std::string_view defaultO2Reference(int sensorType);

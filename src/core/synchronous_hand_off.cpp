@@ -28,10 +28,10 @@ SynchronousHandOff::SynchronousHandOff(Post post)
     : post(std::move(post)), shared(std::make_shared<Shared>()) {}
 
 SynchronousHandOff::~SynchronousHandOff() {
-    CancelAll();
+    cancelAll();
 }
 
-bool SynchronousHandOff::Run(std::function<void()> action) {
+bool SynchronousHandOff::run(std::function<void()> action) {
     auto ticket = std::make_shared<Ticket>();
     {
         std::lock_guard lock(shared->mutex);
@@ -59,7 +59,7 @@ bool SynchronousHandOff::Run(std::function<void()> action) {
     return ticket->state == Ticket::State::Done;
 }
 
-void SynchronousHandOff::Abandon() {
+void SynchronousHandOff::abandon() {
     {
         std::lock_guard lock(shared->mutex);
         if (shared->abandoned)
@@ -70,7 +70,7 @@ void SynchronousHandOff::Abandon() {
     shared->changed.notify_all();
 }
 
-void SynchronousHandOff::CancelAll() {
+void SynchronousHandOff::cancelAll() {
     std::lock_guard lock(shared->mutex);
     shared->dropPending();
 }

@@ -3,13 +3,13 @@
 // deadlocking against a main thread that is about to join the worker.
 //
 // Rules:
-// - Run posts the action and waits until the main thread has run it.
-// - Abandon (the worker's termination was requested) wakes a waiting Run; every action not yet
+// - run posts the action and waits until the main thread has run it.
+// - abandon (the worker's termination was requested) wakes a waiting run; every action not yet
 //   started on the main thread is dropped and never runs. An action already running finishes there,
 //   the worker no longer waits for it.
-// - After Abandon, Run posts without waiting: such a late action (the stop after the last, short read)
-//   still runs on the main thread unless CancelAll comes first.
-// - CancelAll (the worker has been joined: a new run or the owner's end follows) drops every action
+// - After abandon, run posts without waiting: such a late action (the stop after the last, short read)
+//   still runs on the main thread unless cancelAll comes first.
+// - cancelAll (the worker has been joined: a new run or the owner's end follows) drops every action
 //   not yet started, so nothing of a finished worker reaches what comes next.
 
 #include <functional>
@@ -26,12 +26,12 @@ public:
     SynchronousHandOff(const SynchronousHandOff&) = delete;
     SynchronousHandOff& operator=(const SynchronousHandOff&) = delete;
 
-    // Worker thread. True when the action has run to its end before Run returns.
-    bool Run(std::function<void()> action);
+    // Worker thread. True when the action has run to its end before run returns.
+    bool run(std::function<void()> action);
     // Any thread.
-    void Abandon();
+    void abandon();
     // Any thread.
-    void CancelAll();
+    void cancelAll();
 
 private:
     struct Shared;

@@ -9,37 +9,37 @@
 namespace fs = std::filesystem;
 
 TableBackups::TableBackups(fs::path folder, std::size_t keptAtMost)
-    : folder(std::move(folder)), keptAtMost(keptAtMost) {}
+    : backupFolder(std::move(folder)), keptAtMost(keptAtMost) {}
 
-void TableBackups::TablesRead(const TableImage& image) {
+void TableBackups::tablesRead(const TableImage& image) {
     due = image;
 }
 
-std::optional<fs::path> TableBackups::BeforeWrite(const std::string& stem) {
+std::optional<fs::path> TableBackups::beforeWrite(const std::string& stem) {
     if (!due)
         return std::nullopt;
     std::error_code error;
-    fs::create_directories(folder, error);
+    fs::create_directories(backupFolder, error);
     if (error)
         throw FileError(FileError::Reason::CannotCreate,
-                        "cannot create " + folder.string() + ": " + error.message());
-    fs::path target = folder / (stem + ".tab");
+                        "cannot create " + backupFolder.string() + ": " + error.message());
+    fs::path target = backupFolder / (stem + ".tab");
     for (int more = 2; fs::exists(target, error); ++more)
-        target = folder / (stem + "_" + std::to_string(more) + ".tab");
+        target = backupFolder / (stem + "_" + std::to_string(more) + ".tab");
     saveFileReplacing(target, imageBytes(*due));
     due.reset();
-    RemoveOldest();
+    removeOldest();
     return target;
 }
 
-void TableBackups::RemoveOldest() const {
+void TableBackups::removeOldest() const {
     struct Backup {
         fs::file_time_type time;
         fs::path path;
     };
     std::vector<Backup> backups;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(backupFolder, error)) {
         if (entry.path().extension() != ".tab" || !entry.is_regular_file(error))
             continue;
         const fs::file_time_type time = entry.last_write_time(error);

@@ -20,19 +20,19 @@ public:
 
     // The converter's reply to a read: the tables the next write would replace. (The read-back that
     // verifies a write is not one of these.)
-    void TablesRead(const TableImage& image);
+    void tablesRead(const TableImage& image);
     // Saves the image read last as stem + ".tab" (stem_2.tab and on when the name is taken), unless
     // nothing was read or that image is kept already, then removes the oldest backups by file time
     // beyond the limit. Returns the file written. Throws FileError when it cannot be written; the
     // image then stays due for the next write.
-    std::optional<std::filesystem::path> BeforeWrite(const std::string& stem);
+    std::optional<std::filesystem::path> beforeWrite(const std::string& stem);
 
-    const std::filesystem::path& Folder() const { return folder; }
+    const std::filesystem::path& folder() const { return backupFolder; }
 
 private:
-    void RemoveOldest() const;
+    void removeOldest() const;
 
-    std::filesystem::path folder;
+    std::filesystem::path backupFolder;
     std::size_t keptAtMost;
     std::optional<TableImage> due; // read and not kept yet
 };

@@ -21,15 +21,15 @@ std::size_t TargetGridModel::indexOf(int column, int row) {
     return static_cast<std::size_t>(row * kSize + column);
 }
 
-const std::string& TargetGridModel::Cell(int column, int row) const {
+const std::string& TargetGridModel::cell(int column, int row) const {
     return cells[indexOf(column, row)];
 }
 
-void TargetGridModel::SetCell(int column, int row, std::string text) {
+void TargetGridModel::setCell(int column, int row, std::string text) {
     cells[indexOf(column, row)] = std::move(text);
 }
 
-void TargetGridModel::SetCalibration(int min, int max) {
+void TargetGridModel::setCalibration(int min, int max) {
     tpsMin = min;
     tpsMax = max;
 }
@@ -52,15 +52,15 @@ TargetGridModel::Choice TargetGridModel::TargetAt(int rawTps, int rpm) {
     Choice choice;
     choice.row = kLastTargetRow;
     for (int row = kLastTargetRow; row >= 0; --row) {
-        if (leadingInteger(Cell(kHeaderColumn, row)) <= percent)
+        if (leadingInteger(cell(kHeaderColumn, row)) <= percent)
             choice.row = row;
     }
     choice.column = kFirstTargetColumn;
     for (int column = kFirstTargetColumn; column <= kLastColumn; ++column) {
-        if (leadingInteger(Cell(column, kHeaderRow)) <= rpm)
+        if (leadingInteger(cell(column, kHeaderRow)) <= rpm)
             choice.column = column;
     }
-    choice.value = leadingInteger(Cell(choice.column, choice.row));
+    choice.value = leadingInteger(cell(choice.column, choice.row));
     return choice;
 }
 
@@ -68,11 +68,11 @@ void TargetGridModel::FillTargets(int value) {
     const std::string text = std::to_string(value);
     for (int row = 0; row <= kLastTargetRow; ++row) {
         for (int column = kFirstTargetColumn; column <= kLastColumn; ++column)
-            SetCell(column, row, text);
+            setCell(column, row, text);
     }
 }
 
-TargetGridModel::CellKind TargetGridModel::KindOf(int column, int row) {
+TargetGridModel::CellKind TargetGridModel::kindOf(int column, int row) {
     if (column == kHeaderColumn)
         return row == kHeaderRow ? CellKind::Corner : CellKind::ThrottleHeader;
     return row == kHeaderRow ? CellKind::SpeedHeader : CellKind::Target;
@@ -85,7 +85,7 @@ std::string_view TargetGridModel::EditMaskFor(int row) {
 TargetGridModel::Selection TargetGridModel::SelectCell(int column, int row, std::string_view cellText,
                                                        int sensorType, char separator) {
     Selection selection;
-    const CellKind kind = KindOf(column, row);
+    const CellKind kind = kindOf(column, row);
     selection.editable = kind != CellKind::Corner;
     if (kind == CellKind::Target) {
         selection.hintShown = true;
@@ -101,7 +101,7 @@ void TargetGridModel::resetEmptySpan() {
     }
 }
 
-const std::array<std::pair<int, int>, SettingsGridCells>& TargetGridModel::StoredCells() {
+const std::array<std::pair<int, int>, SettingsGridCells>& TargetGridModel::storedCells() {
     static const auto cells = [] {
         std::array<std::pair<int, int>, SettingsGridCells> order{};
         std::size_t k = 0;
@@ -119,8 +119,8 @@ void TargetGridModel::SaveTo(SettingsValues& values) const {
     values.tpsMin = tpsMin;
     values.tpsMax = tpsMax;
     for (std::size_t k = 0; k < values.gridCells.size(); ++k) {
-        const auto [column, row] = StoredCells()[k];
-        values.gridCells[k] = settingsNumber(Cell(column, row), 4);
+        const auto [column, row] = storedCells()[k];
+        values.gridCells[k] = settingsNumber(cell(column, row), 4);
     }
 }
 
@@ -132,7 +132,7 @@ void TargetGridModel::LoadFrom(const SettingsRead& read) {
     for (std::size_t k = 0; k < read.gridCells.size(); ++k) {
         if (!read.gridCells[k])
             break;
-        const auto [column, row] = StoredCells()[k];
-        SetCell(column, row, std::to_string(*read.gridCells[k]));
+        const auto [column, row] = storedCells()[k];
+        setCell(column, row, std::to_string(*read.gridCells[k]));
     }
 }

@@ -39,13 +39,13 @@ public:
     };
 
     // Columns and rows count from 0 at the left and top; every cell starts empty.
-    const std::string& Cell(int column, int row) const;
-    void SetCell(int column, int row, std::string text);
+    const std::string& cell(int column, int row) const;
+    void setCell(int column, int row, std::string text);
 
     // The raw throttle values that count as 0 % and 100 %; both 0 until calibrated.
     int TpsMin() const { return tpsMin; }
     int TpsMax() const { return tpsMax; }
-    void SetCalibration(int min, int max);
+    void setCalibration(int min, int max);
 
     // Throttle percent of a raw value, clamped to the calibration. An empty span (min = max) is reset
     // to 0..255 first; the value is clamped with the calibration held on entry.
@@ -60,13 +60,13 @@ public:
 
     // The cells as the settings file stores them: rows 0..9 with columns 0..10, then row 10 with
     // columns 1..10 (the corner is not stored). Each as {column, row}.
-    static const std::array<std::pair<int, int>, SettingsGridCells>& StoredCells();
+    static const std::array<std::pair<int, int>, SettingsGridCells>& storedCells();
     // The calibration and the cells' numbers (each cell text read with a limit of 4 characters).
     void SaveTo(SettingsValues& values) const;
     // What the file holds: each cell becomes its number's decimal text ("0" for an empty cell saved);
     // what the file ends before stays.
     void LoadFrom(const SettingsRead& read);
-    static CellKind KindOf(int column, int row);
+    static CellKind kindOf(int column, int row);
     // Up to four digits in the speed header row, three elsewhere.
     static std::string_view EditMaskFor(int row);
     // What selecting a cell does: the corner is read-only; a target cell hints at what its value means.

@@ -58,9 +58,9 @@ void LogRecorder::Run() {
 bool LogRecorder::WriteNew() {
     std::vector<std::uint8_t> records;
     {
-        const LogStore::View view = store.Lock();
+        const LogStore::View view = store.lock();
         records = encodeLogRecords(view, written);
-        written = std::max(written, view.Size());
+        written = std::max(written, view.size());
     }
     if (records.empty())
         return true;

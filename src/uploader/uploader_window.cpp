@@ -202,7 +202,7 @@ void TForm1::COMChange() {
         ComPort1.Open();
     } catch (const ESerialError& failure) {
         N1->setEnabled(false); // the port that was open is closed now
-        const std::string hint = HintFor(ClassifyPortOpenFailure(failure.ErrorCode())).english;
+        const std::string hint = HintFor(ClassifyPortOpenFailure(failure.errorCode())).english;
         ShowErrorBox(QString::fromUtf8(failure.what()) +
                      (hint.empty() ? "" : "\n\n" + QString::fromStdString(hint)));
         return;
@@ -225,7 +225,7 @@ void TForm1::Upload(const QString& fileName) {
     FirmwareRead read;
     try {
         const FileBytes text = readWholeFile(ToPath(fileName));
-        read = ReadUploaderFirmware({reinterpret_cast<const char*>(text.data.get()), text.size});
+        read = readUploaderFirmware({reinterpret_cast<const char*>(text.data.get()), text.size});
     } catch (const FileError&) {
         ShowErrorBox("Cannot open file \"" + QDir::toNativeSeparators(fileName) + "\".");
         return;
@@ -248,7 +248,7 @@ void TForm1::Upload(const QString& fileName) {
     };
     how.afterFailure = [this] { ClosePortAfterFailure(); };
     try {
-        ShowMessage(ResultMessage(ExchangeFrames(ComPort1, read.image, how)));
+        ShowMessage(ResultMessage(exchangeFrames(ComPort1, read.image, how)));
     } catch (const ESerialError& failure) {
         // The port is closed already; the system's text alone does not say what to do.
         ShowErrorBox(QString::fromUtf8(failure.what()) + "\n\n" + kLineFailedHint);

@@ -16,7 +16,7 @@ constexpr int kPeriod3000Rpm = 500;
 // Throttle calibrated 0..100, so a raw throttle value is its own percentage.
 TargetGridModel CalibratedGrid() {
     TargetGridModel grid;
-    grid.SetCalibration(0, 100);
+    grid.setCalibration(0, 100);
     return grid;
 }
 
@@ -66,7 +66,7 @@ TEST_P(AutocorrStepCases, Decides) {
     std::vector<int> o2 = c.o2;
     o2.resize(10, c.o2.back());
     for (int k = 0; k < 121; ++k)
-        store.Append(Sample(c.tps, c.period, o2[static_cast<std::size_t>(k < 111 ? 0 : k - 111)]));
+        store.append(Sample(c.tps, c.period, o2[static_cast<std::size_t>(k < 111 ? 0 : k - 111)]));
     TargetGridModel grid = CalibratedGrid();
     grid.FillTargets(c.target);
     MafValues learned{};
@@ -74,7 +74,7 @@ TEST_P(AutocorrStepCases, Decides) {
         learned[static_cast<std::size_t>(c.learnedAt)] = 77;
     AutocorrState state = c.before;
     LiveCounters counters;
-    auto view = store.Lock();
+    auto view = store.lock();
 
     const AutocorrDecision decision =
         AutocorrStep(view, 120, c.window, c.options, state, counters, learned, grid);
@@ -336,13 +336,13 @@ struct PullStore {
 void AppendPull(PullStore& pull, std::size_t before, const std::vector<int>& pattern, std::size_t length,
                 std::size_t after, int period = kPeriod3000Rpm) {
     for (std::size_t k = 0; k < before; ++k)
-        pull.store.Append(Sample(50, period, 30, 150));
-    pull.pullStart = pull.store.Size();
+        pull.store.append(Sample(50, period, 30, 150));
+    pull.pullStart = pull.store.size();
     for (std::size_t k = 0; k < length; ++k)
-        pull.store.Append(Sample(100, period, 30, 150 + pattern[(k + 1) % pattern.size()]));
-    pull.pullEnd = pull.store.Size() - 1;
+        pull.store.append(Sample(100, period, 30, 150 + pattern[(k + 1) % pattern.size()]));
+    pull.pullEnd = pull.store.size() - 1;
     for (std::size_t k = 0; k < after; ++k)
-        pull.store.Append(Sample(50, period, 30, 150));
+        pull.store.append(Sample(50, period, 30, 150));
 }
 
 // Period 20, mean 0: one pulse of +9 for five samples, at phase 0 of the pull's first sample.
@@ -355,8 +355,8 @@ std::vector<int> Pulses() {
 
 std::vector<std::size_t> Markers(LogStore& store) {
     std::vector<std::size_t> marked;
-    auto view = store.Lock();
-    for (std::size_t k = 0; k < view.Size(); ++k) {
+    auto view = store.lock();
+    for (std::size_t k = 0; k < view.size(); ++k) {
         if (view[k][LogSeries::Marker] != 0)
             marked.push_back(k);
     }
@@ -382,9 +382,9 @@ TEST_P(AnalyseWotPullCases, Analyses) {
     int countdown = kSmoothingCountdownStart;
     std::optional<TMsgSmoothingStep> result;
     {
-        auto view = pull.store.Lock();
-        const std::size_t last = view.Size() - 1;
-        for (std::size_t k = 0; k < view.Size(); ++k)
+        auto view = pull.store.lock();
+        const std::size_t last = view.size() - 1;
+        for (std::size_t k = 0; k < view.size(); ++k)
             view[k][LogSeries::RPM] = c.period;
         result = AnalyseWotPull(view, last, grid, countdown);
         const std::size_t s = pull.pullStart - 1;
@@ -448,10 +448,10 @@ TEST(AnalyseWotPull, MarksTheMafAtEachEpisodeStart) {
     AppendPull(pull, 10, Pulses(), 160, 5);
     TargetGridModel grid = CalibratedGrid();
     int countdown = kSmoothingCountdownStart;
-    auto view = pull.store.Lock();
-    ASSERT_TRUE(AnalyseWotPull(view, view.Size() - 1, grid, countdown));
+    auto view = pull.store.lock();
+    ASSERT_TRUE(AnalyseWotPull(view, view.size() - 1, grid, countdown));
     const std::size_t s = pull.pullStart - 1;
-    for (std::size_t k = 0; k < view.Size(); ++k) {
+    for (std::size_t k = 0; k < view.size(); ++k) {
         const bool start = k >= s + 40 && k <= s + 120 && (k - s) % 20 == 0;
         EXPECT_EQ(view[k][LogSeries::Marker], start ? 159 : 0) << k;
     }
@@ -462,10 +462,10 @@ TEST(AnalyseWotPull, The21stStepOfARunSends255) {
     AppendPull(pull, 10, Pulses(), 200, 5);
     TargetGridModel grid = CalibratedGrid();
     int countdown = kSmoothingCountdownStart;
-    auto view = pull.store.Lock();
+    auto view = pull.store.lock();
     for (int expected = 20; expected >= 1; --expected)
-        EXPECT_EQ(AnalyseWotPull(view, view.Size() - 1, grid, countdown)->NewSmoothing, expected);
-    EXPECT_EQ(AnalyseWotPull(view, view.Size() - 1, grid, countdown)->NewSmoothing, 255);
+        EXPECT_EQ(AnalyseWotPull(view, view.size() - 1, grid, countdown)->NewSmoothing, expected);
+    EXPECT_EQ(AnalyseWotPull(view, view.size() - 1, grid, countdown)->NewSmoothing, 255);
     EXPECT_EQ(countdown, 1);
 }
 
@@ -474,9 +474,9 @@ TEST(AnalyseWotPull, APullReachingBackToTheFirstSampleIsAnalysedFromThere) {
     AppendPull(pull, 0, Pulses(), 200, 1);
     TargetGridModel grid = CalibratedGrid();
     int countdown = kSmoothingCountdownStart;
-    auto view = pull.store.Lock();
+    auto view = pull.store.lock();
     view[0][LogSeries::Converter] = 77;
-    const auto result = AnalyseWotPull(view, view.Size() - 1, grid, countdown);
+    const auto result = AnalyseWotPull(view, view.size() - 1, grid, countdown);
     ASSERT_TRUE(result);
     EXPECT_EQ(view[0][LogSeries::LogCorr], 77);
     EXPECT_EQ(view[1][LogSeries::LogCorr], 50);
@@ -487,10 +487,10 @@ TEST(AnalyseWotPull, APullReachingBackToTheFirstSampleIsAnalysedFromThere) {
 TEST(AnalyseWotPull, NoFullThrottleSampleAtAllIsNoPull) {
     LogStore store;
     for (int k = 0; k < 121; ++k)
-        store.Append(Sample(50, kPeriod3000Rpm, 30));
+        store.append(Sample(50, kPeriod3000Rpm, 30));
     TargetGridModel grid = CalibratedGrid();
     int countdown = kSmoothingCountdownStart;
-    auto view = store.Lock();
+    auto view = store.lock();
     EXPECT_FALSE(AnalyseWotPull(view, 120, grid, countdown));
 }
 
@@ -500,9 +500,9 @@ TEST(AnalyseWotPull, TheMovingAverageStopsAtTheNewestSample) {
     AppendPull(pull, 10, std::vector<int>{0}, 100, 1);
     TargetGridModel grid = CalibratedGrid();
     int countdown = kSmoothingCountdownStart;
-    auto view = pull.store.Lock();
-    view[view.Size() - 1][LogSeries::MAF] = 0;
-    EXPECT_FALSE(AnalyseWotPull(view, view.Size() - 1, grid, countdown));
+    auto view = pull.store.lock();
+    view[view.size() - 1][LogSeries::MAF] = 0;
+    EXPECT_FALSE(AnalyseWotPull(view, view.size() - 1, grid, countdown));
     // Sample E-1 averages E-21 .. E+1: 22 samples at 150 and the newest at 0.
     EXPECT_EQ(view[pull.pullEnd - 1][LogSeries::LogCorr], 150 * 22 / 23);
     EXPECT_EQ(view[pull.pullEnd][LogSeries::LogCorr], 150); // the converter output at 3000 rpm
@@ -513,7 +513,7 @@ TEST(AnalyseWotPull, TheMovingAverageStopsAtTheNewestSample) {
 TEST(AutocorrStep, PullEndsAfterATickAt95AndStepTicksCarryOver) {
     LogStore store;
     for (int k = 0; k < 200; ++k)
-        store.Append(
+        store.append(
             Sample(k < 10 ? 50 : 100, kPeriod3000Rpm, 20, 150 + Pulses()[static_cast<std::size_t>(k % 20)]));
     TargetGridModel grid = CalibratedGrid();
     grid.FillTargets(kVoltageTarget);
@@ -521,7 +521,7 @@ TEST(AutocorrStep, PullEndsAfterATickAt95AndStepTicksCarryOver) {
     AutocorrOptions options = Smoothing(On());
     AutocorrState state{.StepTicks = 1, .StepInterval = 2, .CrossingCount = 0, .PreviousO2 = 20};
     LiveCounters counters{.PreviousTpsPercent = 95, .SmoothingCountdown = kSmoothingCountdownStart};
-    auto view = store.Lock();
+    auto view = store.lock();
     const auto tick = [&](int tps, int period) {
         view[199][LogSeries::TPS] = tps;
         view[199][LogSeries::RPM] = period;
@@ -568,14 +568,14 @@ TEST(AutocorrStep, APullEndsWhenTheThrottleDropsFromExactly95) {
     for (const Case c : {Case{94, false}, Case{95, true}, Case{96, true}}) {
         LogStore store;
         for (int k = 0; k < 200; ++k)
-            store.Append(Sample(k < 10 ? 50 : 100, kPeriod3000Rpm, 20,
+            store.append(Sample(k < 10 ? 50 : 100, kPeriod3000Rpm, 20,
                                 150 + Pulses()[static_cast<std::size_t>(k % 20)]));
         TargetGridModel grid = CalibratedGrid();
         grid.FillTargets(kVoltageTarget);
         AutocorrState state{.StepTicks = 1, .StepInterval = 2, .CrossingCount = 0, .PreviousO2 = 20};
         LiveCounters counters{.PreviousTpsPercent = c.previousPercent,
                               .SmoothingCountdown = kSmoothingCountdownStart};
-        auto view = store.Lock();
+        auto view = store.lock();
         view[199][LogSeries::TPS] = 2;
         view[199][LogSeries::RPM] = kPeriod1200Rpm;
         const AutocorrDecision d =

@@ -14,19 +14,19 @@
 
 class FakeMainThread : public LiveReaderHost {
 public:
-    void PostToMainThread(std::function<void()> task) override {
+    void postToMainThread(std::function<void()> task) override {
         {
             std::lock_guard lock(mutex);
             tasks.push_back(std::move(task));
         }
         posted.notify_all();
     }
-    void ShowReadFailure(const std::string& text) override {
+    void showReadFailure(const std::string& text) override {
         events.push_back("failure: " + text);
         if (onFailure)
             onFailure();
     }
-    void StopLiveRun() override {
+    void stopLiveRun() override {
         events.push_back("stop");
         if (onStop)
             onStop();

@@ -104,7 +104,7 @@ TEST(FirmwareExchange, RejectionsResendTheFrameUntilTheFourthEndsTheUpload) {
         FrameExchange how;
         how.progress = [&](int percent) { progress.push_back(percent); };
         how.afterFailure = [&] { ++failures; };
-        EXPECT_EQ(ExchangeFrames(converter, kImage, how), c.result) << c.name;
+        EXPECT_EQ(exchangeFrames(converter, kImage, how), c.result) << c.name;
         EXPECT_EQ(converter.framesWritten, c.frames) << c.name;
         EXPECT_EQ(progress, c.progress) << c.name;
         EXPECT_EQ(failures, c.result == UploadResult::Uploaded ? 0 : 1) << c.name;
@@ -120,7 +120,7 @@ TEST(FirmwareExchange, TheDrainReadsStaleBytesAwayWithItsOwnTimeoutAndWaitsTheRe
     how.beforeFrame = FrameExchange::BeforeFrame::Drain;
     how.replyTimeout = 4000ms;
     how.setReadTimeout = [&](std::chrono::milliseconds timeout) { converter.timeoutsSet.push_back(timeout); };
-    EXPECT_EQ(ExchangeFrames(converter, kImage, how), UploadResult::Uploaded);
+    EXPECT_EQ(exchangeFrames(converter, kImage, how), UploadResult::Uploaded);
     EXPECT_EQ(converter.framesWritten, (std::vector<Bytes>{kFirst, kSecond}));
     EXPECT_EQ(converter.clears, 0);
     EXPECT_EQ(converter.timeoutsSet, (std::vector<std::chrono::milliseconds>{1ms, 4000ms, 1ms, 4000ms}));
@@ -133,7 +133,7 @@ TEST(FirmwareExchange, APortFailureRunsAfterFailureAndPropagates) {
     int failures = 0;
     FrameExchange how;
     how.afterFailure = [&] { ++failures; };
-    EXPECT_THROW(ExchangeFrames(port, kImage, how), ESerialError);
+    EXPECT_THROW(exchangeFrames(port, kImage, how), ESerialError);
     EXPECT_EQ(failures, 1);
 }
 
@@ -142,7 +142,7 @@ TEST(FirmwareExchange, AnEmptyImageSendsNothingAndEndsAtTheMaximum) {
     std::vector<int> progress;
     FrameExchange how;
     how.progress = [&](int percent) { progress.push_back(percent); };
-    EXPECT_EQ(ExchangeFrames(converter, {}, how), UploadResult::Uploaded);
+    EXPECT_EQ(exchangeFrames(converter, {}, how), UploadResult::Uploaded);
     EXPECT_TRUE(converter.framesWritten.empty());
     EXPECT_EQ(progress, std::vector<int>{100});
 }
@@ -154,5 +154,5 @@ TEST(FirmwareExchange, PercentRoundsHalvesToEven) {
     } cases[] = {{0, 8, 0},   {5, 8, 62},  {1, 200, 0}, {3, 200, 2},
                  {5, 200, 2}, {7, 200, 4}, {2, 3, 67},  {8, 8, 100}};
     for (const auto& c : cases)
-        EXPECT_EQ(UploadPercent(c.acknowledged, c.total), c.percent) << c.acknowledged << "/" << c.total;
+        EXPECT_EQ(uploadPercent(c.acknowledged, c.total), c.percent) << c.acknowledged << "/" << c.total;
 }

@@ -136,10 +136,10 @@ TEST(FirmwareFile, BothReadersOverOneTableOfFiles) {
          "The firmware file is damaged: it ends inside the length of the frame at byte 3."},
     };
     for (const FileCase& c : cases) {
-        const FirmwareRead configurator = ReadConfiguratorFirmware(c.text);
+        const FirmwareRead configurator = readConfiguratorFirmware(c.text);
         EXPECT_EQ(configurator.error, c.configuratorError) << c.name;
         EXPECT_EQ(configurator.image, c.configurator) << c.name;
-        const FirmwareRead uploader = ReadUploaderFirmware(c.text);
+        const FirmwareRead uploader = readUploaderFirmware(c.text);
         EXPECT_EQ(uploader.error, c.uploaderError) << c.name;
         EXPECT_EQ(uploader.image, c.uploader) << c.name;
     }
@@ -147,15 +147,15 @@ TEST(FirmwareFile, BothReadersOverOneTableOfFiles) {
 
 TEST(FirmwareFile, TheConfiguratorHasRoomFor262144BytesTheUploaderHasNoLimit) {
     const std::string full = FullImageText(false);
-    for (const FirmwareRead& read : {ReadConfiguratorFirmware(full), ReadUploaderFirmware(full)}) {
+    for (const FirmwareRead& read : {readConfiguratorFirmware(full), readUploaderFirmware(full)}) {
         EXPECT_EQ(read.error, "");
         EXPECT_EQ(read.image.size(), kConfiguratorImageLimit);
     }
     const std::string over = FullImageText(true);
     EXPECT_EQ(
-        ReadConfiguratorFirmware(over).error,
+        readConfiguratorFirmware(over).error,
         "The firmware file holds more than 262144 bytes.\n\nФайл прошивки содержит больше 262144 байт.");
     // One byte more is past the uploader's last frame, not past a limit.
-    EXPECT_EQ(ReadUploaderFirmware(over).error,
+    EXPECT_EQ(readUploaderFirmware(over).error,
               "The firmware file is damaged: it ends inside the length of the frame at byte 262144.");
 }

@@ -17,7 +17,7 @@ class LivePacketDecoding : public ::testing::TestWithParam<PacketCase> {};
 
 TEST_P(LivePacketDecoding, FillsOneSampleOfEverySeries) {
     const PacketCase& c = GetParam();
-    EXPECT_EQ(c.packet.ToSample(c.markerHeld, c.correction), c.expected);
+    EXPECT_EQ(c.packet.toSample(c.markerHeld, c.correction), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,5 +40,5 @@ INSTANTIATE_TEST_SUITE_P(
         PacketCase{{{0, 0, 0, 0, 0, 0x80, 0x00, 0}}, true, 0, {{0, 128, 0, 0, 0, 32768, 0, 0, 0, 0, 0, 0}}}));
 
 TEST(LivePacket, PeriodIsBigEndian) {
-    EXPECT_EQ((LivePacket{{0, 0, 0, 0, 0, 0x12, 0x34, 0}}.Period()), 0x1234);
+    EXPECT_EQ((LivePacket{{0, 0, 0, 0, 0, 0x12, 0x34, 0}}.period()), 0x1234);
 }

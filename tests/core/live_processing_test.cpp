@@ -35,14 +35,14 @@ void fillO2(LogStore& store, const std::vector<int>& o2) {
     for (const int value : o2) {
         LogSample sample;
         sample[LogSeries::O2] = value;
-        store.Append(sample);
+        store.append(sample);
     }
 }
 
 std::vector<int> smoothedO2(LogStore& store) {
     std::vector<int> smoothed;
-    auto view = store.Lock();
-    for (std::size_t i = 0; i < view.Size(); ++i)
+    auto view = store.lock();
+    for (std::size_t i = 0; i < view.size(); ++i)
         smoothed.push_back(view[i][LogSeries::O2SM]);
     return smoothed;
 }
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, RpmFromPeriodCases,
 
 TEST_P(ThrottleTexts, RawThenVoltsWithoutBlank) {
     const ThrottleTextCase& c = GetParam();
-    EXPECT_EQ(ThrottleText(c.raw, c.separator), c.text);
+    EXPECT_EQ(throttleText(c.raw, c.separator), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ThrottleTextCase{1, '.', "1N0.02V"}));
 
 TEST(MakeDashData, NewestSampleOfTheSimulatorsPacket) {
-    LogSample sample = LivePacket{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}}.ToSample(true, 0);
-    const TMsgDashData data = MakeDashData(sample, 0, '.');
+    LogSample sample = LivePacket{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}}.toSample(true, 0);
+    const TMsgDashData data = makeDashData(sample, 0, '.');
     EXPECT_EQ(data.Msg, MSG_DASH_DATA);
     EXPECT_EQ(data.ConverterOut, 64);
     EXPECT_EQ(data.MafIn, 100);
@@ -99,13 +99,13 @@ TEST(MakeDashData, AirFuelRatioAndNoConversion) {
     LogSample sample;
     sample[LogSeries::O2] = 147;
     sample[LogSeries::RPM] = 0;
-    const TMsgDashData afr = MakeDashData(sample, 3, ',');
+    const TMsgDashData afr = makeDashData(sample, 3, ',');
     EXPECT_EQ(afr.O2Text, "14,7AFR");
     EXPECT_EQ(afr.O2Level, 129);
     EXPECT_EQ(afr.O2Colour, kO2Green);
     EXPECT_EQ(afr.Rpm, 1);
     EXPECT_EQ(afr.TpsText, "0N0V");
-    const TMsgDashData none = MakeDashData(sample, 4, '.');
+    const TMsgDashData none = makeDashData(sample, 4, '.');
     EXPECT_EQ(none.O2Text, "");
     EXPECT_EQ(none.O2Level, 0);
     EXPECT_EQ(none.O2Colour, kO2Neutral);
@@ -118,16 +118,16 @@ TEST(CorrectionWindow, SpansTheMafOfTheNewest21Samples) {
     samples.push_back(withMaf(5));
     for (int i = 0; i < 21; ++i)
         samples.push_back(withMaf(40 + (i * 8) % 21));
-    EXPECT_EQ(CorrectionWindow(samples), (MafWindow{40, 60}));
+    EXPECT_EQ(correctionWindow(samples), (MafWindow{40, 60}));
     // A new sample pushes the oldest of the 21 (MAF 40) out.
     samples.push_back(withMaf(255));
-    EXPECT_EQ(CorrectionWindow(samples), (MafWindow{41, 255}));
+    EXPECT_EQ(correctionWindow(samples), (MafWindow{41, 255}));
 }
 
 TEST(CorrectionWindow, NeverReadsPastTheSamplesGiven) {
-    EXPECT_EQ(CorrectionWindow({}), (MafWindow{0, 0}));
+    EXPECT_EQ(correctionWindow({}), (MafWindow{0, 0}));
     const std::vector<LogSample> few{withMaf(7), withMaf(3)};
-    EXPECT_EQ(CorrectionWindow(few), (MafWindow{3, 7}));
+    EXPECT_EQ(correctionWindow(few), (MafWindow{3, 7}));
 }
 
 // Stores of these sizes: too small to smooth, the smallest that smooths one index, and longer ones in
@@ -142,8 +142,8 @@ TEST_P(SmoothO2Sizes, FortySampleMeanFrom30ToNMinus3WithinTheData) {
     LogStore store;
     fillO2(store, o2);
     {
-        auto view = store.Lock();
-        SmoothO2(view);
+        auto view = store.lock();
+        smoothO2(view);
     }
     const std::vector<int> smoothed = smoothedO2(store);
     for (int k = 0; k < n; ++k) {
@@ -160,8 +160,8 @@ TEST(SmoothO2, FullWindowIsTheIntegerPartOfTheSumOver40) {
     LogStore store;
     fillO2(store, o2);
     {
-        auto view = store.Lock();
-        SmoothO2(view);
+        auto view = store.lock();
+        smoothO2(view);
     }
     const auto smoothed = smoothedO2(store);
     EXPECT_EQ(smoothed[40], 100);
@@ -179,13 +179,13 @@ TEST(SmoothO2, OtherSeriesAndTheEdgesKeepTheirValues) {
         sample[LogSeries::O2] = 50;
         sample[LogSeries::O2SM] = 9;
         sample[LogSeries::MAF] = i;
-        store.Append(sample);
+        store.append(sample);
     }
     {
-        auto view = store.Lock();
-        SmoothO2(view);
+        auto view = store.lock();
+        smoothO2(view);
     }
-    auto view = store.Lock();
+    auto view = store.lock();
     for (std::size_t k = 0; k < 40; ++k) {
         EXPECT_EQ(view[k][LogSeries::O2SM], k >= 30 && k < 38 ? 50 : 9) << k;
         EXPECT_EQ(view[k][LogSeries::MAF], static_cast<int>(k));
@@ -197,10 +197,10 @@ TEST(FillCenteredAverage, WindowsNearTheStartHoldOnlyExistingSamples) {
     for (int i = 0; i < 10; ++i) {
         LogSample sample;
         sample[LogSeries::MAF] = i;
-        store.Append(sample);
+        store.append(sample);
     }
-    auto view = store.Lock();
-    FillCenteredAverage(view, LogSeries::MAF, LogSeries::LogCorr, 0, 100);
+    auto view = store.lock();
+    fillCenteredAverage(view, LogSeries::MAF, LogSeries::LogCorr, 0, 100);
     for (std::size_t k = 0; k < 10; ++k)
         EXPECT_EQ(view[k][LogSeries::LogCorr], 4) << k; // mean of 0..9, every window holds all ten
 }
@@ -221,8 +221,8 @@ TEST(CalibrateThrottle, RangeOfTheWholeRunOrTheFullSpanWhenThePedalBarelyMoved) 
         for (const int tps : c.tps) {
             LogSample sample;
             sample[LogSeries::TPS] = tps;
-            store.Append(sample);
+            store.append(sample);
         }
-        EXPECT_EQ(CalibrateThrottle(store.Lock()), c.range) << c.tps.size() << " samples";
+        EXPECT_EQ(calibrateThrottle(store.lock()), c.range) << c.tps.size() << " samples";
     }
 }

@@ -23,7 +23,7 @@ protected:
 
     // Runs the main thread until the reader has ended by itself.
     bool RunUntilReaderEnds() {
-        return mainThread.RunUntil([this] { return !reader->Reading(); }, 5s);
+        return mainThread.RunUntil([this] { return !reader->reading(); }, 5s);
     }
 
     std::atomic<bool> portFree{true};
@@ -42,7 +42,7 @@ TEST_F(LiveReaderTest, ConverterSilentAtStartStopsTheRunWithoutMessage) {
     EXPECT_EQ(mainThread.events, Events{"stop"});
     EXPECT_TRUE(RunUntilReaderEnds());
     EXPECT_FALSE(flags.DataReceived);
-    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_EQ(store.size(), 0u);
     EXPECT_TRUE(portFree);
 }
 
@@ -52,7 +52,7 @@ TEST_F(LiveReaderTest, SignOfLifeAloneAppendsNothing) {
     ASSERT_TRUE(mainThread.RunUntil([&] { return !mainThread.events.empty(); }, 5s));
     EXPECT_EQ(mainThread.events, Events{"stop"});
     EXPECT_TRUE(flags.DataReceived);
-    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_EQ(store.size(), 0u);
 }
 
 TEST_F(LiveReaderTest, EveryPacketAfterTheSignOfLifeIsOneSample) {
@@ -64,7 +64,7 @@ TEST_F(LiveReaderTest, EveryPacketAfterTheSignOfLifeIsOneSample) {
     Start();
     ASSERT_TRUE(RunUntilReaderEnds());
     EXPECT_EQ(mainThread.events, Events{"stop"});
-    EXPECT_EQ(store.Newest(10), (std::vector<LogSample>(3, kPacketSample)));
+    EXPECT_EQ(store.newest(10), (std::vector<LogSample>(3, kPacketSample)));
     EXPECT_EQ(port.Reads(), 5);
 }
 
@@ -93,7 +93,7 @@ TEST_F(LiveReaderTest, MarkerAndCorrectionAreTakenWhenEachPacketIsStored) {
     });
     Start();
     ASSERT_TRUE(RunUntilReaderEnds());
-    const auto samples = store.Newest(10);
+    const auto samples = store.newest(10);
     ASSERT_EQ(samples.size(), 3u);
     EXPECT_EQ(samples[0][LogSeries::Marker], 0);
     EXPECT_EQ(samples[0][LogSeries::Corr], 0);
@@ -123,11 +123,11 @@ TEST_F(LiveReaderTest, AFailureShowsItsTextThenStopsTheRun) {
         LiveRunFlags runFlags;
         FakeMainThread main;
         TLogThread thread(script, samples, runFlags, portFree, main);
-        ASSERT_TRUE(main.RunUntil([&] { return !thread.Reading(); }, 5s)) << c.name;
+        ASSERT_TRUE(main.RunUntil([&] { return !thread.reading(); }, 5s)) << c.name;
         main.RunPending();
         EXPECT_EQ(main.events, (Events{kFailureText, "stop"})) << c.name;
         EXPECT_EQ(runFlags.DataReceived, c.dataReceived) << c.name;
-        EXPECT_EQ(samples.Size(), c.samples) << c.name;
+        EXPECT_EQ(samples.size(), c.samples) << c.name;
         EXPECT_TRUE(portFree) << c.name;
     }
 }
@@ -153,13 +153,13 @@ TEST_F(LiveReaderTest, StopEndsTheRunAfterTheCurrentReadWithoutHandOff) {
     port.HoldReads();
     Start();
     ASSERT_TRUE(port.WaitUntilReadHeld(5s));
-    reader->RequestStop();
-    EXPECT_FALSE(reader->Reading());
+    reader->requestStop();
+    EXPECT_FALSE(reader->reading());
     port.Release();
     reader.reset();
     mainThread.RunPending();
     EXPECT_TRUE(mainThread.events.empty());
-    EXPECT_EQ(store.Size(), 1000u);
+    EXPECT_EQ(store.size(), 1000u);
 }
 
 // The main thread never gets to the reader's stop (it is about to join the reader): the request to
@@ -168,7 +168,7 @@ TEST_F(LiveReaderTest, StopRacingAPendingHandOffDropsIt) {
     Start();
     while (mainThread.Queued() == 0)
         std::this_thread::sleep_for(1ms);
-    reader->RequestStop();
+    reader->requestStop();
     reader.reset(); // must not deadlock
     mainThread.RunPending();
     EXPECT_TRUE(mainThread.events.empty());
@@ -194,7 +194,7 @@ TEST_F(LiveReaderTest, ShortReadAfterStopHandsOffASecondStop) {
     port.HoldReads();
     Start();
     ASSERT_TRUE(port.WaitUntilReadHeld(5s));
-    reader->RequestStop();
+    reader->requestStop();
     port.Release();
     ASSERT_TRUE(mainThread.RunUntil([&] { return !mainThread.events.empty(); }, 5s));
     EXPECT_EQ(mainThread.events, Events{"stop"});
@@ -205,7 +205,7 @@ TEST_F(LiveReaderTest, StopAfterStopIsDroppedOnceTheReaderIsJoined) {
     port.HoldReads();
     Start();
     ASSERT_TRUE(port.WaitUntilReadHeld(5s));
-    reader->RequestStop();
+    reader->requestStop();
     port.Release();
     reader.reset(); // a new run starts before the main thread got to the late stop
     mainThread.RunPending();
@@ -218,9 +218,9 @@ TEST_F(LiveReaderTest, StopHandlerThatRequestsTerminationEndsTheReader) {
     port.Add(ScriptedPort::Reply(kSignOfLife));
     port.Add(ScriptedPort::Reply(kPacket));
     Start();
-    mainThread.onStop = [&] { reader->RequestStop(); };
+    mainThread.onStop = [&] { reader->requestStop(); };
     ASSERT_TRUE(mainThread.RunUntil([&] { return !mainThread.events.empty(); }, 5s));
     reader.reset();
     EXPECT_EQ(mainThread.events, Events{"stop"});
-    EXPECT_EQ(store.Size(), 1u);
+    EXPECT_EQ(store.size(), 1u);
 }

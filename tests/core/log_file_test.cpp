@@ -76,10 +76,10 @@ protected:
 
     static void fill(LogStore& store, const Samples& samples) {
         for (const LogSample& s : samples)
-            store.Append(s);
+            store.append(s);
     }
 
-    static Samples contentOf(const LogStore& store) { return store.Newest(store.Size()); }
+    static Samples contentOf(const LogStore& store) { return store.newest(store.size()); }
 };
 
 struct RoundTripCase {
@@ -99,7 +99,7 @@ TEST_P(LogFileRoundTrip, SavedFileHasOneRecordPerSampleAndLoadsBackUnchanged) {
     EXPECT_EQ(fs::file_size(*path), LogFileHeaderSize + LogFileRecordSize * c.samples.size());
 
     LogStore loaded;
-    loaded.Append(sample({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})); // replaced, not appended to
+    loaded.append(sample({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})); // replaced, not appended to
     EXPECT_EQ(loadLogFile(*path, loaded), c.tps);
     const Samples back = contentOf(loaded);
     ASSERT_EQ(back.size(), c.samples.size());

@@ -18,15 +18,15 @@ LogSample numbered(int n) {
 
 void fill(LogStore& store, int count) {
     for (int n = 0; n < count; ++n)
-        store.Append(numbered(n));
+        store.append(numbered(n));
 }
 
 } // namespace
 
 TEST(LogStore, StartsEmpty) {
     LogStore store;
-    EXPECT_EQ(store.Size(), 0u);
-    EXPECT_TRUE(store.Newest(21).empty());
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_TRUE(store.newest(21).empty());
 }
 
 // Sizes around the chunk borders, where a wrong index would show.
@@ -36,8 +36,8 @@ TEST_P(LogStoreSizes, KeepsEverySampleInOrder) {
     const int count = GetParam();
     LogStore store;
     fill(store, count);
-    ASSERT_EQ(store.Size(), static_cast<std::size_t>(count));
-    auto view = store.Lock();
+    ASSERT_EQ(store.size(), static_cast<std::size_t>(count));
+    auto view = store.lock();
     for (int n = 0; n < count; ++n)
         ASSERT_EQ(view[static_cast<std::size_t>(n)], numbered(n)) << n;
 }
@@ -48,7 +48,7 @@ TEST_P(LogStoreSizes, NewestAreTheLastOnesOldestFirst) {
     fill(store, count);
     for (const std::size_t asked :
          {std::size_t{1}, std::size_t{21}, std::size_t{4097}, std::size_t{100000}}) {
-        const auto newest = store.Newest(asked);
+        const auto newest = store.newest(asked);
         const std::size_t expected = std::min(asked, static_cast<std::size_t>(count));
         ASSERT_EQ(newest.size(), expected);
         for (std::size_t i = 0; i < expected; ++i)
@@ -65,11 +65,11 @@ TEST(LogStore, GrowingNeverMovesStoredSamples) {
     fill(store, 10);
     const LogSample* first = nullptr;
     {
-        auto view = store.Lock();
+        auto view = store.lock();
         first = &view[0];
     }
     fill(store, 3 * kChunk);
-    auto view = store.Lock();
+    auto view = store.lock();
     EXPECT_EQ(&view[0], first);
     EXPECT_EQ(view[0], numbered(0));
 }
@@ -77,11 +77,11 @@ TEST(LogStore, GrowingNeverMovesStoredSamples) {
 TEST(LogStore, ClearEmptiesAndTheStoreGrowsAgain) {
     LogStore store;
     fill(store, kChunk + 5);
-    store.Clear();
-    EXPECT_EQ(store.Size(), 0u);
-    EXPECT_TRUE(store.Newest(5).empty());
+    store.clear();
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_TRUE(store.newest(5).empty());
     fill(store, 3);
-    EXPECT_EQ(store.Newest(5), (std::vector<LogSample>{numbered(0), numbered(1), numbered(2)}));
+    EXPECT_EQ(store.newest(5), (std::vector<LogSample>{numbered(0), numbered(1), numbered(2)}));
 }
 
 TEST(LogStore, ClearKeepsTheChunksItEmptiesForTheNextFill) {
@@ -89,13 +89,13 @@ TEST(LogStore, ClearKeepsTheChunksItEmptiesForTheNextFill) {
     fill(store, 2 * kChunk + 1);
     const LogSample* first = nullptr;
     {
-        auto view = store.Lock();
+        auto view = store.lock();
         first = &view[0];
     }
-    store.Clear();
-    EXPECT_EQ(store.Capacity(), 3 * LogStore::kChunkSamples);
+    store.clear();
+    EXPECT_EQ(store.capacity(), 3 * LogStore::kChunkSamples);
     fill(store, 1);
-    auto view = store.Lock();
+    auto view = store.lock();
     EXPECT_EQ(&view[0], first);
     EXPECT_EQ(view[0], numbered(0));
 }
@@ -103,37 +103,37 @@ TEST(LogStore, ClearKeepsTheChunksItEmptiesForTheNextFill) {
 TEST(LogStore, ClearFreesTheChunksTheFillSinceTheLastClearLeftUnused) {
     LogStore store;
     fill(store, 3 * kChunk);
-    store.Clear();
+    store.clear();
     fill(store, kChunk + 1);
-    EXPECT_EQ(store.Capacity(), 3 * LogStore::kChunkSamples) << "the spare chunks wait for the next fill";
-    store.Clear();
-    EXPECT_EQ(store.Capacity(), 2 * LogStore::kChunkSamples);
+    EXPECT_EQ(store.capacity(), 3 * LogStore::kChunkSamples) << "the spare chunks wait for the next fill";
+    store.clear();
+    EXPECT_EQ(store.capacity(), 2 * LogStore::kChunkSamples);
     {
-        auto view = store.Lock();
-        view.Clear();
+        auto view = store.lock();
+        view.clear();
     }
-    EXPECT_EQ(store.Capacity(), 0u) << "nothing was stored since the last clear";
+    EXPECT_EQ(store.capacity(), 0u) << "nothing was stored since the last clear";
 }
 
 TEST(LogStore, GrowGivesPiecesUpToEachChunksEndAndKeepsTheirOrder) {
     LogStore store;
     fill(store, kChunk - 2);
     {
-        auto view = store.Lock();
-        EXPECT_TRUE(view.Grow(0).empty());
+        auto view = store.lock();
+        EXPECT_TRUE(view.grow(0).empty());
         std::vector<std::size_t> pieces;
         for (std::size_t left = 5; left > 0;) {
-            const std::span<LogSample> piece = view.Grow(left);
-            const std::size_t at = view.Size() - piece.size();
+            const std::span<LogSample> piece = view.grow(left);
+            const std::size_t at = view.size() - piece.size();
             for (std::size_t i = 0; i < piece.size(); ++i)
                 piece[i] = numbered(static_cast<int>(at + i));
             pieces.push_back(piece.size());
             left -= piece.size();
         }
         EXPECT_EQ(pieces, (std::vector<std::size_t>{2, 3}));
-        EXPECT_EQ(view.Size(), static_cast<std::size_t>(kChunk + 3));
+        EXPECT_EQ(view.size(), static_cast<std::size_t>(kChunk + 3));
     }
-    auto view = store.Lock();
+    auto view = store.lock();
     for (int n = 0; n < kChunk + 3; ++n)
         ASSERT_EQ(view[static_cast<std::size_t>(n)], numbered(n)) << n;
 }
@@ -141,29 +141,29 @@ TEST(LogStore, GrowGivesPiecesUpToEachChunksEndAndKeepsTheirOrder) {
 TEST(LogStore, PieceFromEndsAtItsChunkOrAtTheLastSample) {
     LogStore store;
     fill(store, kChunk + 10);
-    auto view = store.Lock();
-    EXPECT_EQ(view.PieceFrom(0).size(), LogStore::kChunkSamples);
-    EXPECT_EQ(view.PieceFrom(kChunk - 1).size(), 1u);
-    EXPECT_EQ(view.PieceFrom(kChunk - 1)[0], numbered(kChunk - 1));
-    EXPECT_EQ(view.PieceFrom(kChunk).size(), 10u);
-    EXPECT_EQ(view.PieceFrom(kChunk + 9)[0], numbered(kChunk + 9));
-    EXPECT_TRUE(view.PieceFrom(kChunk + 10).empty());
+    auto view = store.lock();
+    EXPECT_EQ(view.pieceFrom(0).size(), LogStore::kChunkSamples);
+    EXPECT_EQ(view.pieceFrom(kChunk - 1).size(), 1u);
+    EXPECT_EQ(view.pieceFrom(kChunk - 1)[0], numbered(kChunk - 1));
+    EXPECT_EQ(view.pieceFrom(kChunk).size(), 10u);
+    EXPECT_EQ(view.pieceFrom(kChunk + 9)[0], numbered(kChunk + 9));
+    EXPECT_TRUE(view.pieceFrom(kChunk + 10).empty());
 }
 
 TEST(LogStore, ViewRewritesAppendsAndClearsUnderOneLock) {
     LogStore store;
     fill(store, 3);
     {
-        auto view = store.Lock();
+        auto view = store.lock();
         view[1][LogSeries::O2SM] = 77;
-        view.Clear();
-        view.Append(numbered(5));
-        view.Append(numbered(6));
+        view.clear();
+        view.append(numbered(5));
+        view.append(numbered(6));
         view[1][LogSeries::LogCorr] = -4;
     }
     LogSample changed = numbered(6);
     changed[LogSeries::LogCorr] = -4;
-    EXPECT_EQ(store.Newest(3), (std::vector<LogSample>{numbered(5), changed}));
+    EXPECT_EQ(store.newest(3), (std::vector<LogSample>{numbered(5), changed}));
 }
 
 // Under ThreadSanitizer this also shows that appends and copies share nothing unguarded.
@@ -177,8 +177,8 @@ TEST(LogStore, CopiesWhileAnotherThreadAppendsSeeWholeSamples) {
     });
     std::size_t lastSize = 0;
     while (!done) {
-        const auto newest = store.Newest(21);
-        ASSERT_GE(store.Size(), lastSize);
+        const auto newest = store.newest(21);
+        ASSERT_GE(store.size(), lastSize);
         lastSize = newest.size();
         for (std::size_t i = 1; i < newest.size(); ++i)
             ASSERT_EQ(newest[i][LogSeries::Converter], newest[i - 1][LogSeries::Converter] + 100);
@@ -186,5 +186,5 @@ TEST(LogStore, CopiesWhileAnotherThreadAppendsSeeWholeSamples) {
             ASSERT_EQ(sample[LogSeries::LogCorr], sample[LogSeries::Converter] + 11);
     }
     appender.join();
-    EXPECT_EQ(store.Size(), static_cast<std::size_t>(kAppends));
+    EXPECT_EQ(store.size(), static_cast<std::size_t>(kAppends));
 }

@@ -25,7 +25,7 @@ LogSample WithValue(LogSeries series, int value) {
 
 TEST_P(ViewSteps, AboutFourHundredThirtyPointsAndTheStepsText) {
     const StepCase& c = GetParam();
-    const ViewSpan view = ViewSpanFor(c.count);
+    const ViewSpan view = viewSpanFor(c.count);
     EXPECT_EQ(view.step, c.step) << c.count;
     EXPECT_EQ(view.text, c.text) << c.count;
 }
@@ -45,20 +45,20 @@ TEST(LogView, SampleTimesAreTenMillisecondsAnIndexWithoutLeadingZeros) {
                                                   {123456, "0:20:34:560"},
                                                   {3599999, "9:59:59:990"}};
     for (const auto& [index, text] : cases)
-        EXPECT_EQ(SampleTimeText(index), text) << index;
+        EXPECT_EQ(sampleTimeText(index), text) << index;
     const std::pair<double, long> times[] = {
         {0.01, 1}, {60.01, 6001}, {3600.0, 360000}, {-3.0, 0}, {0.0049, 0}};
     for (const auto& [seconds, index] : times)
-        EXPECT_EQ(IndexAtSeconds(seconds), index) << seconds;
+        EXPECT_EQ(indexAtSeconds(seconds), index) << seconds;
 }
 
 TEST(LogView, AFillDrawsEveryStepthSampleOfTheViewWidenedByOneStep) {
-    EXPECT_TRUE(DrawnIndexes(0, 116, 1, 117).empty()) << "117 samples draw nothing";
-    EXPECT_EQ(DrawnIndexes(0, 117, 1, 118).size(), 118u);
-    EXPECT_EQ(DrawnIndexes(10, 20, 5, 1000), (std::vector<std::size_t>{5, 10, 15, 20, 25}));
-    EXPECT_EQ(DrawnIndexes(2, 998, 5, 1000).front(), 0u);
-    EXPECT_EQ(DrawnIndexes(2, 998, 5, 1000).back(), 995u) << "never past the store";
-    EXPECT_TRUE(DrawnIndexes(0, 10, 0, 1000).empty());
+    EXPECT_TRUE(drawnIndexes(0, 116, 1, 117).empty()) << "117 samples draw nothing";
+    EXPECT_EQ(drawnIndexes(0, 117, 1, 118).size(), 118u);
+    EXPECT_EQ(drawnIndexes(10, 20, 5, 1000), (std::vector<std::size_t>{5, 10, 15, 20, 25}));
+    EXPECT_EQ(drawnIndexes(2, 998, 5, 1000).front(), 0u);
+    EXPECT_EQ(drawnIndexes(2, 998, 5, 1000).back(), 995u) << "never past the store";
+    EXPECT_TRUE(drawnIndexes(0, 10, 0, 1000).empty());
 }
 
 TEST(LogView, EachSeriesDrawsItsValue) {
@@ -88,7 +88,7 @@ TEST(LogView, EachSeriesDrawsItsValue) {
          120},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DrawnValue(c.series, c.sample, tab), c.drawn) << int(c.series);
+        EXPECT_EQ(drawnValue(c.series, c.sample, tab), c.drawn) << int(c.series);
 }
 
 TEST(LogView, ATimeFallsOnTheNearestDrawnPointAndNeverPastTheLast) {
@@ -96,8 +96,8 @@ TEST(LogView, ATimeFallsOnTheNearestDrawnPointAndNeverPastTheLast) {
     const std::pair<double, std::size_t> cases[] = {{0.2, 0},  {0.25, 1}, {0.7, 1},
                                                     {0.75, 2}, {5.0, 2},  {-1.0, 0}};
     for (const auto& [time, point] : cases)
-        EXPECT_EQ(NearestDrawnPoint(times, time), point) << time;
-    EXPECT_FALSE(NearestDrawnPoint({}, 1.0));
+        EXPECT_EQ(nearestDrawnPoint(times, time), point) << time;
+    EXPECT_FALSE(nearestDrawnPoint({}, 1.0));
 }
 
 TEST(LogCsv, AHeaderThenARowPerSampleWithRpmInFullAndDotsWhateverTheLocale) {
@@ -107,13 +107,13 @@ TEST(LogCsv, AHeaderThenARowPerSampleWithRpmInFullAndDotsWhateverTheLocale) {
     first[LogSeries::TPS] = 20;
     first[LogSeries::Enrichment] = 0;
     first[LogSeries::Corr] = -5;
-    store.Append(first);
+    store.append(first);
     LogSample idle;
     idle[LogSeries::RPM] = 500;
     idle[LogSeries::Enrichment] = 128;
     for (int k = 1; k < 6002; ++k)
-        store.Append(idle);
-    const std::string csv = encodeLogCsv(store.Lock(), [](int maf, int tps) { return maf + tps; });
+        store.append(idle);
+    const std::string csv = encodeLogCsv(store.lock(), [](int maf, int tps) { return maf + tps; });
     const std::string header =
         "Time,MAF,TPS,Converter,Tab,Marker,Enrichment,RPM,O2,Corr,IAT,ECT,O2SM,LogCorr\n";
     ASSERT_EQ(csv.substr(0, header.size()), header);

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"inf", 0, '.', std::nullopt}, HintCase{"-", 0, '.', std::nullopt}));
 
 TEST(DefaultO2Reference, AirFuelRatioTypesTake147OthersTake30) {
-    EXPECT_EQ(DefaultO2Reference(1), "147");
-    EXPECT_EQ(DefaultO2Reference(3), "147");
+    EXPECT_EQ(defaultO2Reference(1), "147");
+    EXPECT_EQ(defaultO2Reference(3), "147");
     for (const int type : {0, 2, 4, -1})
-        EXPECT_EQ(DefaultO2Reference(type), "30") << type;
+        EXPECT_EQ(defaultO2Reference(type), "30") << type;
 }

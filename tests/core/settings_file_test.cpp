@@ -170,13 +170,13 @@ TEST(SettingsFile, AShortFileHoldsOnlyTheFieldsItCovers) {
 
 TEST(SettingsFile, TheGridIsStoredRowByRowWithoutTheCornerAndLoadsAsDecimalTexts) {
     TargetGridModel grid;
-    grid.SetCalibration(20, 230);
-    grid.SetCell(0, 0, "100");   // first stored cell
-    grid.SetCell(10, 9, "147");  // last cell of row 9
-    grid.SetCell(1, 10, "1000"); // first speed header
-    grid.SetCell(10, 10, "12345");
-    grid.SetCell(0, 10, "77"); // the corner: not stored
-    grid.SetCell(5, 5, "abc");
+    grid.setCalibration(20, 230);
+    grid.setCell(0, 0, "100");   // first stored cell
+    grid.setCell(10, 9, "147");  // last cell of row 9
+    grid.setCell(1, 10, "1000"); // first speed header
+    grid.setCell(10, 10, "12345");
+    grid.setCell(0, 10, "77"); // the corner: not stored
+    grid.setCell(5, 5, "abc");
     SettingsValues values;
     grid.SaveTo(values);
     EXPECT_EQ(values.tpsMin, 20);
@@ -194,11 +194,11 @@ TEST(SettingsFile, TheGridIsStoredRowByRowWithoutTheCornerAndLoadsAsDecimalTexts
     loaded.LoadFrom(decodeSettings(bytes));
     EXPECT_EQ(loaded.TpsMin(), 20);
     EXPECT_EQ(loaded.TpsMax(), 230);
-    EXPECT_EQ(loaded.Cell(0, 0), "100");
-    EXPECT_EQ(loaded.Cell(10, 9), "147");
-    EXPECT_EQ(loaded.Cell(5, 5), "0") << "every cell read comes back as a number";
-    EXPECT_EQ(loaded.Cell(1, 10), "") << "past the end of the file";
-    EXPECT_EQ(loaded.Cell(0, 10), "");
+    EXPECT_EQ(loaded.cell(0, 0), "100");
+    EXPECT_EQ(loaded.cell(10, 9), "147");
+    EXPECT_EQ(loaded.cell(5, 5), "0") << "every cell read comes back as a number";
+    EXPECT_EQ(loaded.cell(1, 10), "") << "past the end of the file";
+    EXPECT_EQ(loaded.cell(0, 10), "");
 }
 
 TEST(SettingsFile, SavedFileReadsBackAndAMissingOneIsAReadError) {

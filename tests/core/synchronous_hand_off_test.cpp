@@ -15,11 +15,11 @@ class HandOffTest : public ::testing::Test {
 protected:
     FakeMainThread mainThread;
     SynchronousHandOff handOff{
-        [this](std::function<void()> task) { mainThread.PostToMainThread(std::move(task)); }};
+        [this](std::function<void()> task) { mainThread.postToMainThread(std::move(task)); }};
     std::atomic<int> runs{0};
 
     std::future<bool> RunOnWorker() {
-        return std::async(std::launch::async, [this] { return handOff.Run([this] { ++runs; }); });
+        return std::async(std::launch::async, [this] { return handOff.run([this] { ++runs; }); });
     }
     void WaitUntilQueued() {
         while (mainThread.Queued() == 0)
@@ -41,7 +41,7 @@ TEST_F(HandOffTest, RunWaitsUntilTheMainThreadHasRunTheAction) {
 TEST_F(HandOffTest, AbandonFreesTheWorkerAndDropsTheAction) {
     auto result = RunOnWorker();
     WaitUntilQueued();
-    handOff.Abandon();
+    handOff.abandon();
     EXPECT_FALSE(result.get());
     mainThread.RunPending();
     EXPECT_EQ(runs, 0);
@@ -51,7 +51,7 @@ TEST_F(HandOffTest, AbandonWhileTheActionRunsFreesTheWorkerAndTheActionFinishes)
     std::promise<void> actionEntered;
     std::atomic<bool> actionFinished{false};
     auto result = std::async(std::launch::async, [&] {
-        return handOff.Run([&] {
+        return handOff.run([&] {
             actionEntered.set_value();
             // A nested event loop: the worker is abandoned meanwhile, and must not wait for this.
             std::this_thread::sleep_for(50ms);
@@ -60,23 +60,23 @@ TEST_F(HandOffTest, AbandonWhileTheActionRunsFreesTheWorkerAndTheActionFinishes)
     });
     std::thread mainThreadRunner([&] { mainThread.RunUntil([&] { return actionFinished.load(); }, 5s); });
     actionEntered.get_future().wait();
-    handOff.Abandon();
+    handOff.abandon();
     EXPECT_FALSE(result.get());
     mainThreadRunner.join();
     EXPECT_TRUE(actionFinished);
 }
 
 TEST_F(HandOffTest, AfterAbandonRunPostsWithoutWaitingAndTheActionStillRuns) {
-    handOff.Abandon();
+    handOff.abandon();
     EXPECT_FALSE(RunOnWorker().get());
     mainThread.RunPending();
     EXPECT_EQ(runs, 1);
 }
 
 TEST_F(HandOffTest, CancelAllDropsWhatWasPostedAfterAbandon) {
-    handOff.Abandon();
+    handOff.abandon();
     EXPECT_FALSE(RunOnWorker().get());
-    handOff.CancelAll();
+    handOff.cancelAll();
     mainThread.RunPending();
     EXPECT_EQ(runs, 0);
 }
@@ -86,9 +86,9 @@ TEST(HandOff, TasksOutlivingTheHandOffDoNothing) {
     std::atomic<int> runs{0};
     {
         SynchronousHandOff handOff(
-            [&](std::function<void()> task) { mainThread.PostToMainThread(std::move(task)); });
-        handOff.Abandon();
-        handOff.Run([&] { ++runs; });
+            [&](std::function<void()> task) { mainThread.postToMainThread(std::move(task)); });
+        handOff.abandon();
+        handOff.run([&] { ++runs; });
     }
     mainThread.RunPending();
     EXPECT_EQ(runs, 0);

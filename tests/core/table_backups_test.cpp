@@ -40,19 +40,19 @@ protected:
 
 TEST_F(TableBackupsTest, TheImageReadIsKeptOnceRawBeforeTheFirstWriteAfterTheRead) {
     TableBackups backups(folder);
-    EXPECT_EQ(backups.BeforeWrite("D1"), std::nullopt); // nothing read yet
+    EXPECT_EQ(backups.beforeWrite("D1"), std::nullopt); // nothing read yet
     EXPECT_FALSE(fs::exists(folder));
 
-    backups.TablesRead(ImageOf(1));
-    const auto first = backups.BeforeWrite("D1");
+    backups.tablesRead(ImageOf(1));
+    const auto first = backups.beforeWrite("D1");
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, folder / "D1.tab");
     const TableImageBytes expected = imageBytes(ImageOf(1));
     EXPECT_EQ(ReadAll(*first), std::vector<std::uint8_t>(expected.begin(), expected.end()));
-    EXPECT_EQ(backups.BeforeWrite("D2"), std::nullopt); // a second write, no new read
+    EXPECT_EQ(backups.beforeWrite("D2"), std::nullopt); // a second write, no new read
 
-    backups.TablesRead(ImageOf(2));
-    const auto second = backups.BeforeWrite("D1"); // the same second
+    backups.tablesRead(ImageOf(2));
+    const auto second = backups.beforeWrite("D1"); // the same second
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, folder / "D1_2.tab");
     EXPECT_EQ(ReadAll(*first), std::vector<std::uint8_t>(expected.begin(), expected.end()));
@@ -72,8 +72,8 @@ TEST_F(TableBackupsTest, TheBackupBeyondTheLimitRemovesTheOldestByFileTime) {
     fs::last_write_time(folder / "notes.txt", now - std::chrono::hours(1000));
 
     TableBackups backups(folder);
-    backups.TablesRead(ImageOf(3));
-    ASSERT_TRUE(backups.BeforeWrite("new"));
+    backups.tablesRead(ImageOf(3));
+    ASSERT_TRUE(backups.beforeWrite("new"));
     EXPECT_FALSE(fs::exists(folder / "old199.tab")); // the oldest
     EXPECT_TRUE(fs::exists(folder / "old198.tab"));
     EXPECT_TRUE(fs::exists(folder / "new.tab"));
@@ -85,8 +85,8 @@ TEST_F(TableBackupsTest, ABackupThatCannotBeWrittenFailsAndStaysDue) {
     fs::create_directories(root);
     std::ofstream(folder) << "a file where the folder should be";
     TableBackups backups(folder);
-    backups.TablesRead(ImageOf(4));
-    EXPECT_THROW(backups.BeforeWrite("D"), FileError);
+    backups.tablesRead(ImageOf(4));
+    EXPECT_THROW(backups.beforeWrite("D"), FileError);
     fs::remove(folder);
-    EXPECT_TRUE(backups.BeforeWrite("D"));
+    EXPECT_TRUE(backups.beforeWrite("D"));
 }

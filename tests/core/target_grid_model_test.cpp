@@ -13,12 +13,12 @@ namespace {
 TargetGridModel headedGrid() {
     TargetGridModel grid;
     for (int row = 0; row < 10; ++row)
-        grid.SetCell(0, row, std::to_string(100 - 10 * row));
+        grid.setCell(0, row, std::to_string(100 - 10 * row));
     for (int column = 1; column <= 10; ++column)
-        grid.SetCell(column, 10, std::to_string(500 + 500 * column));
+        grid.setCell(column, 10, std::to_string(500 + 500 * column));
     for (int row = 0; row < 10; ++row) {
         for (int column = 1; column <= 10; ++column)
-            grid.SetCell(column, row, std::to_string(100 * column + row));
+            grid.setCell(column, row, std::to_string(100 * column + row));
     }
     return grid;
 }
@@ -46,7 +46,7 @@ class TargetAtCases : public ::testing::TestWithParam<TargetCase> {};
 TEST_P(TpsPercentCases, ClampedAndRoundedHalvesToEven) {
     const PercentCase& c = GetParam();
     TargetGridModel model;
-    model.SetCalibration(c.min, c.max);
+    model.setCalibration(c.min, c.max);
     EXPECT_EQ(model.TpsPercent(c.raw), c.percent);
 }
 
@@ -71,7 +71,7 @@ TEST(TpsPercent, FirstCallWithAnEmptySpanResetsItTo0To255) {
 
 TEST(TpsPercent, EmptySpanAnywhereIsResetAfterClamping) {
     TargetGridModel model;
-    model.SetCalibration(100, 100);
+    model.setCalibration(100, 100);
     EXPECT_EQ(model.TpsPercent(50), 39); // clamped to 100, then scaled from 0..255
     EXPECT_EQ(model.TpsMax(), 255);
 }
@@ -79,7 +79,7 @@ TEST(TpsPercent, EmptySpanAnywhereIsResetAfterClamping) {
 TEST_P(TargetAtCases, TopmostRowAndRightmostColumnNotAboveTheOperatingPoint) {
     const TargetCase& c = GetParam();
     TargetGridModel model = headedGrid();
-    model.SetCalibration(0, 100);
+    model.setCalibration(0, 100);
     EXPECT_EQ(model.TargetAt(c.rawTps, c.rpm),
               (TargetGridModel::Choice{c.column, c.row, 100 * c.column + c.row}));
 }
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TargetAt, PercentageIsRoundedFromTheCalibrationWithoutClamping) {
     TargetGridModel model = headedGrid();
-    model.SetCalibration(20, 220);
+    model.setCalibration(20, 220);
     // (39 - 20) / 200 = 9.5 % rounds to 10 (even): row 9; (41 - 20) / 200 = 10.5 % rounds to 10 too.
     EXPECT_EQ(model.TargetAt(39, 1000).row, 9);
     EXPECT_EQ(model.TargetAt(41, 1000).row, 9);
@@ -105,7 +105,7 @@ TEST(TargetAt, PercentageIsRoundedFromTheCalibrationWithoutClamping) {
 
 TEST(TargetAt, EmptyGridSelectsColumn10AndRow0OrRow9BelowZero) {
     TargetGridModel model;
-    model.SetCalibration(10, 200);
+    model.setCalibration(10, 200);
     EXPECT_EQ(model.TargetAt(10, 800), (TargetGridModel::Choice{10, 0, 0}));
     EXPECT_EQ(model.TargetAt(0, 800), (TargetGridModel::Choice{10, 9, 0}));
 }
@@ -118,48 +118,48 @@ TEST(TargetAt, EmptySpanIsResetLikeTpsPercentInsteadOfDividingByZero) {
 
 TEST(TargetAt, CellsAreReadAsLeadingIntegers) {
     TargetGridModel model = headedGrid();
-    model.SetCell(0, 4, " 55abc"); // counts as 55
-    model.SetCell(3, 10, "x");     // counts as 0, so column 3 is the rightmost not above 1000 rpm
-    model.SetCell(3, 4, "14 7");
-    model.SetCalibration(0, 100);
+    model.setCell(0, 4, " 55abc"); // counts as 55
+    model.setCell(3, 10, "x");     // counts as 0, so column 3 is the rightmost not above 1000 rpm
+    model.setCell(3, 4, "14 7");
+    model.setCalibration(0, 100);
     EXPECT_EQ(model.TargetAt(57, 1000), (TargetGridModel::Choice{3, 4, 14}));
 }
 
 TEST(FillTargets, WritesTheValueIntoEveryTargetAndLeavesHeaders) {
     TargetGridModel grid = headedGrid();
-    grid.SetCell(0, 10, "corner");
+    grid.setCell(0, 10, "corner");
     grid.FillTargets(147);
     for (int row = 0; row <= 10; ++row) {
         for (int column = 0; column <= 10; ++column) {
             const TargetGridModel original = headedGrid();
             if (column == 0 && row == 10)
-                EXPECT_EQ(grid.Cell(column, row), "corner");
+                EXPECT_EQ(grid.cell(column, row), "corner");
             else if (column == 0 || row == 10)
-                EXPECT_EQ(grid.Cell(column, row), original.Cell(column, row));
+                EXPECT_EQ(grid.cell(column, row), original.cell(column, row));
             else
-                EXPECT_EQ(grid.Cell(column, row), "147");
+                EXPECT_EQ(grid.cell(column, row), "147");
         }
     }
     grid.FillTargets(-5);
-    EXPECT_EQ(grid.Cell(10, 9), "-5");
+    EXPECT_EQ(grid.cell(10, 9), "-5");
 }
 
 TEST(TargetGridModelCells, StartEmptyAndRefuseAPlaceOutsideTheGrid) {
     TargetGridModel grid;
-    EXPECT_EQ(grid.Cell(10, 10), "");
-    EXPECT_THROW(grid.SetCell(11, 0, "1"), std::out_of_range);
-    EXPECT_THROW((void)grid.Cell(0, -1), std::out_of_range);
+    EXPECT_EQ(grid.cell(10, 10), "");
+    EXPECT_THROW(grid.setCell(11, 0, "1"), std::out_of_range);
+    EXPECT_THROW((void)grid.cell(0, -1), std::out_of_range);
 }
 
 TEST(TargetGridCellRules, KindsAndEditMasks) {
     using Kind = TargetGridModel::CellKind;
-    EXPECT_EQ(TargetGridModel::KindOf(0, 0), Kind::ThrottleHeader);
-    EXPECT_EQ(TargetGridModel::KindOf(0, 9), Kind::ThrottleHeader);
-    EXPECT_EQ(TargetGridModel::KindOf(0, 10), Kind::Corner);
-    EXPECT_EQ(TargetGridModel::KindOf(1, 10), Kind::SpeedHeader);
-    EXPECT_EQ(TargetGridModel::KindOf(10, 10), Kind::SpeedHeader);
-    EXPECT_EQ(TargetGridModel::KindOf(1, 0), Kind::Target);
-    EXPECT_EQ(TargetGridModel::KindOf(10, 9), Kind::Target);
+    EXPECT_EQ(TargetGridModel::kindOf(0, 0), Kind::ThrottleHeader);
+    EXPECT_EQ(TargetGridModel::kindOf(0, 9), Kind::ThrottleHeader);
+    EXPECT_EQ(TargetGridModel::kindOf(0, 10), Kind::Corner);
+    EXPECT_EQ(TargetGridModel::kindOf(1, 10), Kind::SpeedHeader);
+    EXPECT_EQ(TargetGridModel::kindOf(10, 10), Kind::SpeedHeader);
+    EXPECT_EQ(TargetGridModel::kindOf(1, 0), Kind::Target);
+    EXPECT_EQ(TargetGridModel::kindOf(10, 9), Kind::Target);
     EXPECT_EQ(TargetGridModel::EditMaskFor(10), "!9999;1;");
     EXPECT_EQ(TargetGridModel::EditMaskFor(0), "!999;1;");
     EXPECT_EQ(TargetGridModel::EditMaskFor(9), "!999;1;");
@@ -178,15 +178,15 @@ TEST(TargetGridCellRules, SelectingACell) {
 
 TEST(DigitFilter, OnlyDigitsPass) {
     for (char32_t key = U'0'; key <= U'9'; ++key) {
-        EXPECT_TRUE(DigitKeyAccepted(key));
-        EXPECT_TRUE(O2ReferenceKeyAccepted(key));
+        EXPECT_TRUE(digitKeyAccepted(key));
+        EXPECT_TRUE(o2ReferenceKeyAccepted(key));
     }
     for (const char32_t key : {U'a', U' ', U'-', U'+', U'.', U',', char32_t{8}, char32_t{27}, U'\u0663'}) {
-        EXPECT_FALSE(DigitKeyAccepted(key));
-        EXPECT_FALSE(O2ReferenceKeyAccepted(key));
+        EXPECT_FALSE(digitKeyAccepted(key));
+        EXPECT_FALSE(o2ReferenceKeyAccepted(key));
     }
     // Enter passes silently in the O2 reference box only.
-    EXPECT_FALSE(DigitKeyAccepted(13));
-    EXPECT_TRUE(O2ReferenceKeyAccepted(13));
+    EXPECT_FALSE(digitKeyAccepted(13));
+    EXPECT_TRUE(o2ReferenceKeyAccepted(13));
     EXPECT_EQ(kNotDigitMessage, "Ай-ай-ай, это не циферка! This is not digit!!!");
 }

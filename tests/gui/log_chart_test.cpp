@@ -35,7 +35,7 @@ protected:
             sample[LogSeries::TPS] = 50;
             sample[LogSeries::O2] = k % 200;
             sample[LogSeries::Converter] = 120;
-            form.LiveData()->Store().Append(sample);
+            form.LiveData()->Store().append(sample);
         }
         Chart().ShowView(0, n - 1);
     }
@@ -73,7 +73,7 @@ TEST_F(LogChartTest, AStoreOf118SamplesFillsTheChartAnd117DoNot) {
     Record(117);
     EXPECT_EQ(Points(ChartSeries::Maf), 0);
     EXPECT_FALSE(form.LiveData()->Live().DataReceived());
-    form.LiveData()->Store().Clear();
+    form.LiveData()->Store().clear();
     Record(118);
     EXPECT_EQ(Points(ChartSeries::Maf), 118);
     EXPECT_EQ(Points(ChartSeries::LogCorr), 118);

@@ -74,7 +74,7 @@ TEST_F(LogFileCommandsTest, ALoadedLogIsDrawnAndSavedBackWithItsOwnCalibration) 
     WriteFile(PathOf("drive.log"), file);
     form.O2Grid()->SetCalibration(1, 2);
     RunDialog(LogMenuItem(0), PathOf("drive.log"));
-    EXPECT_EQ(form.LiveData()->Store().Size(), 500u);
+    EXPECT_EQ(form.LiveData()->Store().size(), 500u);
     EXPECT_EQ(form.LiveData()->Chart().ViewEnd, 499);
     EXPECT_EQ(Find<QCustomPlot>(&form, "ChartLog")->graph(0)->data()->size(), 500);
     EXPECT_TRUE(form.LiveData()->Live().DataReceived());
@@ -86,7 +86,7 @@ TEST_F(LogFileCommandsTest, ALoadedLogIsDrawnAndSavedBackWithItsOwnCalibration) 
 
 TEST_F(LogFileCommandsTest, ALiveRunsLogCarriesTheCalibrationInForce) {
     for (const LogSample& sample : Run(200))
-        form.LiveData()->Store().Append(sample);
+        form.LiveData()->Store().append(sample);
     form.O2Grid()->SetCalibration(18, 245);
     RunDialog(LogMenuItem(1), PathOf("run"));
     const QByteArray saved = ReadFile(PathOf("run.log"));
@@ -97,10 +97,10 @@ TEST_F(LogFileCommandsTest, ALiveRunsLogCarriesTheCalibrationInForce) {
 
 TEST_F(LogFileCommandsTest, FailuresAreNamedAndLeaveWhatWasThere) {
     for (const LogSample& sample : Run(200))
-        form.LiveData()->Store().Append(sample);
+        form.LiveData()->Store().append(sample);
     RunDialog(LogMenuItem(0), PathOf("missing.log"));
     EXPECT_EQ(boxes.Texts(), QStringList({PathOf("missing.log") + "Log file load error"}));
-    EXPECT_EQ(form.LiveData()->Store().Size(), 200u);
+    EXPECT_EQ(form.LiveData()->Store().size(), 200u);
 
     boxes.Clear();
     QDir().mkdir(PathOf("taken.log"));
@@ -115,7 +115,7 @@ TEST_F(LogFileCommandsTest, FailuresAreNamedAndLeaveWhatWasThere) {
 
 TEST_F(LogFileCommandsTest, TheRunExportsAsCsvBesideItsLog) {
     for (const LogSample& sample : Run(3))
-        form.LiveData()->Store().Append(sample);
+        form.LiveData()->Store().append(sample);
     RunDialog(LogMenuItem(3), PathOf("run"));
     const QList<QByteArray> rows = ReadFile(PathOf("run.csv")).split('\n');
     ASSERT_EQ(rows.size(), 5) << "header, three samples, the last line's end";
@@ -126,7 +126,7 @@ TEST_F(LogFileCommandsTest, TheRunExportsAsCsvBesideItsLog) {
 
 TEST_F(LogFileCommandsTest, SaveAllAsksForTheTableThenTheLogEachWithTheDateAndTimeName) {
     for (const LogSample& sample : Run(200))
-        form.LiveData()->Store().Append(sample);
+        form.LiveData()->Store().append(sample);
     answers = {PathOf("all"), PathOf("all")};
     Find<QMenuBar>(&form, "ActionMainMenuBarDashboard")->actions().at(0)->trigger();
     ASSERT_EQ(proposed.size(), 2);

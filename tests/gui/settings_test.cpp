@@ -126,7 +126,7 @@ TEST_F(SettingsTest, LoadingTheDefaultBytesSelectsNoSensorAndTurnsEveryStoredCel
     for (int row = 0; row <= 10; ++row)
         for (int column = 0; column <= 10; ++column)
             EXPECT_EQ(Cell(column, row), column == 0 && row == 10 ? "" : "0") << column << "," << row;
-    EXPECT_EQ(form->O2Grid()->Model().Cell(4, 4), "0") << "the model holds what the grid shows";
+    EXPECT_EQ(form->O2Grid()->Model().cell(4, 4), "0") << "the model holds what the grid shows";
     EXPECT_EQ(Control<QLabel>("LabelTpsMin")->text(), "Min=0");
     EXPECT_EQ(form->LiveRun()->SoundDir(), "Sound/") << "the stored language was applied";
 }
@@ -253,7 +253,7 @@ TEST_F(SettingsTest, EverythingTheUserSetComesBackAfterARestart) {
     EXPECT_EQ(Cell(0, 0), "100");
     EXPECT_EQ(Cell(3, 4), "140");
     EXPECT_EQ(Cell(10, 10), "6500");
-    EXPECT_EQ(form->O2Grid()->Model().Cell(3, 4), "140");
+    EXPECT_EQ(form->O2Grid()->Model().cell(3, 4), "140");
     EXPECT_EQ(form->O2Grid()->TpsMin(), 18);
     EXPECT_EQ(form->O2Grid()->TpsMax(), 245);
     EXPECT_EQ(Control<QLabel>("LabelTpsMin")->text(), "Min=18");

@@ -54,7 +54,7 @@ protected:
             std::make_unique<TLogThread>(readerPort ? *readerPort : port, store, flags, portFree, mainThread);
         // The stop of the run, on the main thread: ends the reader and the stream.
         mainThread.onStop = [this] {
-            reader->RequestStop();
+            reader->requestStop();
             Send("s");
         };
     }
@@ -65,7 +65,7 @@ protected:
     }
 
     bool RunUntilStored(std::size_t samples) {
-        return mainThread.RunUntil([&] { return store.Size() >= samples; }, 10s);
+        return mainThread.RunUntil([&] { return store.size() >= samples; }, 10s);
     }
     bool RunUntilEvents(std::size_t count, std::chrono::milliseconds limit = 10s) {
         return mainThread.RunUntil([&] { return mainThread.events.size() >= count; }, limit);
@@ -91,12 +91,12 @@ TEST_F(LiveReaderLink, PacketsBecomeSamplesOfTheConvertersInputsAndOutput) {
     ASSERT_TRUE(RunUntilStored(50));
     EXPECT_TRUE(flags.DataReceived);
     flags.MarkerHeld = true;
-    const std::size_t marked = store.Size();
+    const std::size_t marked = store.size();
     ASSERT_TRUE(RunUntilStored(marked + 20));
     mainThread.onStop();
     reader.reset();
-    auto view = store.Lock();
-    for (std::size_t i = 0; i < view.Size(); ++i) {
+    auto view = store.lock();
+    for (std::size_t i = 0; i < view.size(); ++i) {
         const LogSample& sample = view[i];
         ASSERT_TRUE(Aligned(sample)) << i;
         // The simulator's default table is 1:1 below the throttle threshold, and the engine never
@@ -141,17 +141,17 @@ TEST_F(LiveReaderLink, LiveTableSendsDuringARunLeaveEveryPacketAligned) {
 
     const std::vector<ConverterModel::Bytes> sent =
         server->WithModel([](const ConverterModel& model) { return model.SentPackets(); });
-    auto view = store.Lock();
+    auto view = store.lock();
     // Every packet after the sign of life, in order, none lost and none read across a boundary.
-    ASSERT_GT(view.Size(), static_cast<std::size_t>(kSends * 4));
-    ASSERT_GE(sent.size(), view.Size() + 1);
+    ASSERT_GT(view.size(), static_cast<std::size_t>(kSends * 4));
+    ASSERT_GE(sent.size(), view.size() + 1);
     int misaligned = 0;
-    for (std::size_t i = 0; i < view.Size(); ++i) {
+    for (std::size_t i = 0; i < view.size(); ++i) {
         LivePacket packet;
         std::copy_n(sent[i + 1].begin(), LivePacket::kSize, packet.bytes.begin());
-        misaligned += view[i] != packet.ToSample(false, 0);
+        misaligned += view[i] != packet.toSample(false, 0);
     }
-    EXPECT_EQ(misaligned, 0) << "of " << view.Size();
+    EXPECT_EQ(misaligned, 0) << "of " << view.size();
     server->WithModel([&](const ConverterModel& model) {
         EXPECT_EQ(model.WorkingImage()[100], image[100]); // the last table was taken
     });
@@ -167,7 +167,7 @@ TEST_F(LiveReaderLink, SilentConverterEndsTheRunAfterOneReadTimeOut) {
     EXPECT_LT(elapsed, 3000);
     EXPECT_EQ(mainThread.events, Events{"stop"});
     EXPECT_FALSE(flags.DataReceived);
-    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_EQ(store.size(), 0u);
     reader.reset();
 }
 
@@ -176,15 +176,15 @@ TEST_F(LiveReaderLink, DroppedByteShiftsEveryLaterPacket) {
     ASSERT_TRUE(RunUntilStored(30));
     mainThread.onStop();
     reader.reset();
-    auto view = store.Lock();
+    auto view = store.lock();
     // Packet 3 (the sign of life is packet 0) lost its first byte: from sample 2 on, each sample is
     // bytes 1..7 of a packet and byte 0 of the next. So byte 0 is the unused 0, the enrichment is the
     // MAF, the MAF is the throttle, and the O2 is the next packet's converter output.
     const std::size_t firstShifted = ConverterModel::kDroppedBytePacket - 1;
-    ASSERT_GT(view.Size(), firstShifted + 2);
+    ASSERT_GT(view.size(), firstShifted + 2);
     for (std::size_t i = 0; i < firstShifted; ++i)
         EXPECT_TRUE(Aligned(view[i])) << i;
-    for (std::size_t i = firstShifted; i + 1 < view.Size(); ++i) {
+    for (std::size_t i = firstShifted; i + 1 < view.size(); ++i) {
         ASSERT_EQ(view[i][LogSeries::Converter], 0) << i;
         const int nextOutput = server->WithModel([&](ConverterModel& model) {
             return model.Output(view[i + 1][LogSeries::Enrichment], view[i + 1][LogSeries::MAF]);
@@ -196,7 +196,7 @@ TEST_F(LiveReaderLink, DroppedByteShiftsEveryLaterPacket) {
 TEST_F(LiveReaderLink, HangUpShowsTheFailureAndStopsKeepingTheSamples) {
     Start({.hangUp = true});
     // The line is gone, so the stop command could not be sent.
-    mainThread.onStop = [this] { reader->RequestStop(); };
+    mainThread.onStop = [this] { reader->requestStop(); };
     ASSERT_TRUE(RunUntilEvents(2));
     ASSERT_EQ(mainThread.events.size(), 2u);
     EXPECT_EQ(mainThread.events[0].rfind(std::string("failure: ") + kReadFailedText, 0), 0u)
@@ -204,9 +204,9 @@ TEST_F(LiveReaderLink, HangUpShowsTheFailureAndStopsKeepingTheSamples) {
     EXPECT_EQ(mainThread.events[1], "stop");
     reader.reset();
     // What was stored stays; the last packets before the hang-up may be lost with the line.
-    EXPECT_GT(store.Size(), 0u);
-    EXPECT_LE(store.Size(), static_cast<std::size_t>(ConverterModel::kHangUpAfterPackets - 1));
-    EXPECT_TRUE(Aligned(store.Newest(1).front()));
+    EXPECT_GT(store.size(), 0u);
+    EXPECT_LE(store.size(), static_cast<std::size_t>(ConverterModel::kHangUpAfterPackets - 1));
+    EXPECT_TRUE(Aligned(store.newest(1).front()));
 }
 
 TEST_F(LiveReaderLink, StopWhileStreamingEndsWithinOneReadAndDropsTheLateStop) {
@@ -226,7 +226,7 @@ TEST_F(LiveReaderLink, StopRacingTheSilentConvertersStopDoesNotDeadlock) {
     Start({.silent = true});
     while (mainThread.Queued() == 0)
         std::this_thread::sleep_for(5ms);
-    reader->RequestStop();
+    reader->requestStop();
     reader.reset();
     mainThread.RunPending();
     EXPECT_TRUE(mainThread.events.empty());

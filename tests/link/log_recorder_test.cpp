@@ -69,7 +69,7 @@ TEST_F(LogRecorderTest, TheFileFollowsTheRunWithinASecondAndEqualsTheSavedLogAtT
     std::atomic<int> appended{0};
     std::thread reader([&] {
         for (int k = 0; k < 150; ++k) {
-            store.Append(Sample(k));
+            store.append(Sample(k));
             appended = k + 1;
             std::this_thread::sleep_for(2ms);
         }
@@ -83,7 +83,7 @@ TEST_F(LogRecorderTest, TheFileFollowsTheRunWithinASecondAndEqualsTheSavedLogAtT
     reader.join();
 
     recorder.Finish();
-    EXPECT_EQ(ReadFile(path), encodeLogFile(store.Lock(), {18, 245}));
+    EXPECT_EQ(ReadFile(path), encodeLogFile(store.lock(), {18, 245}));
     EXPECT_TRUE(recorder.Failure().empty());
 }
 

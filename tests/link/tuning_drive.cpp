@@ -152,12 +152,12 @@ TuningResult DriveWithAutotune(TuningSetup setup) {
              pending.erase(pending.begin(), pending.begin() + LivePacket::kSize)) {
             LivePacket packet;
             std::copy_n(pending.begin(), LivePacket::kSize, packet.bytes.begin());
-            store.Append(packet.ToSample(false, 0));
+            store.append(packet.toSample(false, 0));
         }
 
-        const std::size_t n = store.Size();
+        const std::size_t n = store.size();
         if (n >= kCorrectionWindowSamples && nowMs >= measuredFrom && model.Engine().PartLoad()) {
-            const std::vector<LogSample> recent = store.Newest(kCorrectionWindowSamples);
+            const std::vector<LogSample> recent = store.newest(kCorrectionWindowSamples);
             const LogSample& sample = recent.back();
             const int maf = sample[LogSeries::MAF];
             if (std::abs(maf - recent.front()[LogSeries::MAF]) <= kSteadyMaf) {
@@ -175,11 +175,11 @@ TuningResult DriveWithAutotune(TuningSetup setup) {
             continue;
         AutocorrDecision decision;
         {
-            LogStore::View view = store.Lock();
+            LogStore::View view = store.lock();
             std::array<LogSample, kCorrectionWindowSamples> newest;
             for (std::size_t k = 0; k < newest.size(); ++k)
                 newest[k] = view[n - newest.size() + k];
-            decision = AutocorrStep(view, n - 1, CorrectionWindow(newest), setup.options, state, counters,
+            decision = AutocorrStep(view, n - 1, correctionWindow(newest), setup.options, state, counters,
                                     window.Table().content().LearnedValues, setup.grid);
         }
         if (decision.smoothing)

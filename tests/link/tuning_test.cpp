@@ -60,11 +60,11 @@ TuningSetup SetupFor(const TuningCase& c, bool tune, int cycles) {
                      .SmoothingEnabled = tune && c.smoothing,
                      .OutputInverted = c.inverted,
                      .SensorType = c.sensorType};
-    setup.grid.SetCalibration(18, 245); // what the throttle calibration finds on this engine
+    setup.grid.setCalibration(18, 245); // what the throttle calibration finds on this engine
     for (int row = 0; row < 10; ++row)
-        setup.grid.SetCell(TargetGridModel::kHeaderColumn, row, std::to_string(kThrottleHeaders[row]));
+        setup.grid.setCell(TargetGridModel::kHeaderColumn, row, std::to_string(kThrottleHeaders[row]));
     for (int column = 1; column <= 10; ++column)
-        setup.grid.SetCell(column, TargetGridModel::kHeaderRow, std::to_string(kSpeedHeaders[column - 1]));
+        setup.grid.setCell(column, TargetGridModel::kHeaderRow, std::to_string(kSpeedHeaders[column - 1]));
     if (c.targets == Targets::Grid)
         setup.targetAfr = GridAfr;
     else
@@ -72,7 +72,7 @@ TuningSetup SetupFor(const TuningCase& c, bool tune, int cycles) {
     for (int row = 0; row < 10; ++row) {
         for (int column = 1; column <= 10; ++column) {
             const double afr = setup.targetAfr({column, row, 0});
-            setup.grid.SetCell(column, row, std::to_string(EngineModel::O2Reading(afr, c.sensorType)));
+            setup.grid.setCell(column, row, std::to_string(EngineModel::O2Reading(afr, c.sensorType)));
         }
     }
     setup.cycles = cycles;

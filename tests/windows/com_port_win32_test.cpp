@@ -81,7 +81,8 @@ TEST_F(ComPortOnWine, ASecondOpenOfThePortIsRefusedAsHeldByAnother) {
         second.Open();
         ADD_FAILURE() << "a second open succeeded";
     } catch (const ESerialError& failure) {
-        EXPECT_EQ(ClassifyPortOpenFailure(failure.ErrorCode()), PortOpenProblem::HeldByAnother) << failure.what();
+        EXPECT_EQ(ClassifyPortOpenFailure(failure.errorCode()), PortOpenProblem::HeldByAnother)
+            << failure.what();
     }
 }
 

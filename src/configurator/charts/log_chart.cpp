@@ -38,7 +38,7 @@ double SecondsOf(long index) {
 class SampleTimeTicker : public QCPAxisTicker {
 protected:
     QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-        return QString::fromStdString(SampleTimeText(IndexAtSeconds(tick)));
+        return QString::fromStdString(sampleTimeText(indexAtSeconds(tick)));
     }
 };
 
@@ -120,7 +120,7 @@ void TLogChart::PlaceButtons() {
 }
 
 void TLogChart::SetViewSpan(long count) {
-    const ViewSpan view = ViewSpanFor(count);
+    const ViewSpan view = viewSpanFor(count);
     ViewStep = view.step;
     StepText = QString::fromStdString(view.text);
 }
@@ -131,8 +131,8 @@ void TLogChart::FillChart(long step) {
     std::array<QVector<double>, kChartSeriesCount> values;
     QVector<double> times;
     {
-        LogStore::View view = store.Lock();
-        const std::vector<std::size_t> indexes = DrawnIndexes(ViewStart, ViewEnd, step, view.Size());
+        LogStore::View view = store.lock();
+        const std::vector<std::size_t> indexes = drawnIndexes(ViewStart, ViewEnd, step, view.size());
         if (indexes.empty())
             return;
         times.reserve(qsizetype(indexes.size()));
@@ -142,7 +142,7 @@ void TLogChart::FillChart(long step) {
             times.push_back(SecondsOf(static_cast<long>(index)));
             for (int j = 0; j < kChartSeriesCount; ++j)
                 values[static_cast<std::size_t>(j)].push_back(
-                    DrawnValue(ChartSeries(j), view[index], hooks.tableValue));
+                    drawnValue(ChartSeries(j), view[index], hooks.tableValue));
         }
     }
     for (int j = 0; j < kChartSeriesCount; ++j)
@@ -173,8 +173,8 @@ void TLogChart::ShowView(long first, long last) {
 }
 
 void TLogChart::ViewFromAxis() {
-    ViewStart = IndexAtSeconds(plot->xAxis->range().lower);
-    ViewEnd = IndexAtSeconds(plot->xAxis->range().upper);
+    ViewStart = indexAtSeconds(plot->xAxis->range().lower);
+    ViewEnd = indexAtSeconds(plot->xAxis->range().upper);
 }
 
 void TLogChart::ZoomTo(const QRect& rectangle, Qt::MouseButton button) {
@@ -196,7 +196,7 @@ void TLogChart::ZoomTo(const QRect& rectangle, Qt::MouseButton button) {
 
 void TLogChart::UndoZoom() {
     plot->yAxis->setRange(0, LevelMax);
-    ShowView(0, static_cast<long>(store.Size()) - 1);
+    ShowView(0, static_cast<long>(store.size()) - 1);
 }
 
 bool TLogChart::eventFilter(QObject* watched, QEvent* event) {
@@ -298,7 +298,7 @@ void TLogChart::DoubleClick() {
     times.reserve(std::size_t(mafGraph->data()->size()));
     for (auto p = mafGraph->data()->constBegin(); p != mafGraph->data()->constEnd(); ++p)
         times.push_back(p->key);
-    const std::optional<std::size_t> point = NearestDrawnPoint(times, time);
+    const std::optional<std::size_t> point = nearestDrawnPoint(times, time);
     if (!point)
         return;
     const auto valueAt = [this, point](ChartSeries series) {

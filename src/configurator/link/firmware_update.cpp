@@ -76,7 +76,7 @@ bool TFirmwareUpdate::Upload() {
     FirmwareRead read;
     try {
         const FileBytes text = readWholeFile(ToPath(fileName));
-        read = ReadConfiguratorFirmware({reinterpret_cast<const char*>(text.data.get()), text.size});
+        read = readConfiguratorFirmware({reinterpret_cast<const char*>(text.data.get()), text.size});
     } catch (const FileError&) {
         emit Reported("Error: File  not found.\n", MessageKind::Message);
         return false;
@@ -91,7 +91,7 @@ bool TFirmwareUpdate::Upload() {
     FrameExchange how;
     how.progress = [page = &objects.firmwarePage](int percent) { page->ShowUploadProgress(percent); };
     try {
-        const UploadResult result = ExchangeFrames(objects.link, read.image, how);
+        const UploadResult result = exchangeFrames(objects.link, read.image, how);
         emit Reported(ResultMessage(result), MessageKind::Message);
         return result == UploadResult::Uploaded;
     } catch (const std::exception& failure) {

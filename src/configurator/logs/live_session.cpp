@@ -56,7 +56,7 @@ void LiveSession::StopTicks() {
 void LiveSession::Stop() {
     StopTicks();
     if (reader)
-        reader->RequestStop();
+        reader->requestStop();
     liveStopped = true;
     // The run ends even when "s" cannot reach the line (an adapter pulled out): nothing streams to us
     // then, and what arrived is processed and recorded as after any run. The failure still reaches
@@ -83,9 +83,9 @@ void LiveSession::EndRun() {
     }
     long n = 0;
     {
-        LogStore::View view = store.Lock();
-        n = static_cast<long>(view.Size());
-        SmoothO2(view);
+        LogStore::View view = store.lock();
+        n = static_cast<long>(view.size());
+        smoothO2(view);
     }
     recording.Finish(true);
     hooks.showRun(0, n - 2);
@@ -108,11 +108,11 @@ void LiveSession::Tick() {
 }
 
 void LiveSession::TickOnce() {
-    const std::vector<LogSample> newest = store.Newest(1);
+    const std::vector<LogSample> newest = store.newest(1);
     if (newest.empty())
         return;
     const LogSample& sample = newest.back();
-    TMsgDashData dash = MakeDashData(sample, Options.SensorType, DecimalSeparator());
+    TMsgDashData dash = makeDashData(sample, Options.SensorType, DecimalSeparator());
     workingTable.ShowLiveSample(sample[LogSeries::MAF], sample[LogSeries::Converter], sample[LogSeries::TPS]);
     bus.Broadcast(dash);
     if (!tickStopped)
@@ -122,15 +122,15 @@ void LiveSession::TickOnce() {
 void LiveSession::Autocorrect() {
     AutocorrDecision decision;
     {
-        LogStore::View view = store.Lock();
-        const std::size_t n = view.Size();
+        LogStore::View view = store.lock();
+        const std::size_t n = view.size();
         if (n < kAutocorrMinSamples)
             return;
         std::vector<LogSample> window;
         window.reserve(kCorrectionWindowSamples);
         for (std::size_t i = n - kCorrectionWindowSamples; i < n; ++i)
             window.push_back(view[i]);
-        decision = AutocorrStep(view, n - 1, CorrectionWindow(window), Options, Autocorr, Counters,
+        decision = AutocorrStep(view, n - 1, correctionWindow(window), Options, Autocorr, Counters,
                                 workingTable.Model().content().LearnedValues, targetGrid.Model());
     }
     // No lock is held while the window carries the decision out: its handlers may open message boxes.
@@ -144,18 +144,18 @@ void LiveSession::Autocorrect() {
     bus.Broadcast(decision.step);
 }
 
-void LiveSession::PostToMainThread(std::function<void()> task) {
+void LiveSession::postToMainThread(std::function<void()> task) {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-void LiveSession::ShowReadFailure(const std::string& text) {
+void LiveSession::showReadFailure(const std::string& text) {
     // No tick may act on the last sample of a dead stream while the box waits; the stop follows.
     StopTicks();
     lineFailed = true;
     hooks.report(QString::fromStdString(text), MessageKind::Message);
 }
 
-void LiveSession::StopLiveRun() {
+void LiveSession::stopLiveRun() {
     // Nothing waits for this stop to tell its failure to (a stop command on a line that is gone).
     try {
         TMsgLogStop stop;

@@ -66,7 +66,7 @@ public:
     bool TickStopped() const { return tickStopped; }
 
     // True while a reader reads the port: no second run may start then.
-    bool ReaderRunning() const { return reader && reader->Reading(); }
+    bool ReaderRunning() const { return reader && reader->reading(); }
     // A live run holds the store and the port.
     bool Going() const { return running || ReaderRunning(); }
     // From the start to the stop of a run.
@@ -94,9 +94,9 @@ public:
     LiveCounters Counters;
 
     // LiveReaderHost: how the reader reaches the main thread.
-    void PostToMainThread(std::function<void()> task) override;
-    void ShowReadFailure(const std::string& text) override;
-    void StopLiveRun() override;
+    void postToMainThread(std::function<void()> task) override;
+    void showReadFailure(const std::string& text) override;
+    void stopLiveRun() override;
 
 private:
     void StopTicks();

@@ -38,7 +38,7 @@ void Log::Dispatch(TMessage& message) {
 }
 
 void Log::ClearSeries() {
-    store.Clear();
+    store.clear();
     files.ForgetFile();
 }
 
@@ -48,5 +48,5 @@ void Log::LoadLog(const QString& fileName) {
                                 "Остановите запись перед загрузкой лога: её данные будут потеряны.");
     live.SetDataReceived(false);
     if (files.Load(fileName))
-        chartFeed.Show(0, static_cast<long>(store.Size()) - 1);
+        chartFeed.Show(0, static_cast<long>(store.size()) - 1);
 }

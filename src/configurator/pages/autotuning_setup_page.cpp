@@ -287,7 +287,7 @@ void TAutotuningSetupPage::ShowCalibration() {
 }
 
 void TAutotuningSetupPage::ComboBoxO2Change() {
-    MaskEditO2REF->setText(FromUtf8(DefaultO2Reference(ComboBoxO2->currentIndex())));
+    MaskEditO2REF->setText(FromUtf8(defaultO2Reference(ComboBoxO2->currentIndex())));
 }
 
 void TAutotuningSetupPage::MaskEditO2REFMouseEnter() {
@@ -298,12 +298,12 @@ void TAutotuningSetupPage::MaskEditO2REFMouseEnter() {
 }
 
 void TAutotuningSetupPage::MaskEditO2REFKeyPress(char32_t& key) {
-    if (!O2ReferenceKeyAccepted(key))
+    if (!o2ReferenceKeyAccepted(key))
         ShowMessage(RefuseKey(key), window());
 }
 
 void TAutotuningSetupPage::MaskEditDeltaKeyPress(char32_t& key) {
-    if (!DigitKeyAccepted(key))
+    if (!digitKeyAccepted(key))
         ShowMessage(RefuseKey(key), window());
 }
 
@@ -353,7 +353,7 @@ void TAutotuningSetupPage::ButtonCalibrateClick() {
         "don't tuch accelerator pedal and press OK\n\nВыжмите педаль акселератора до пола и нажмите ОК\nДля "
         "сброса калибровок в значения0-255 не трогайте педаль акселератора и нажмите ОК");
     objects.actions.ActionStop->trigger();
-    const ThrottleRange range = CalibrateThrottle(objects.log.Store().Lock());
+    const ThrottleRange range = calibrateThrottle(objects.log.Store().lock());
     objects.targetGrid.SetCalibration(range.min, range.max);
     ShowCalibration();
 }

@@ -303,7 +303,7 @@ void TDashboardPage::ButtonClrAllLearnedClick() {
 }
 
 void TDashboardPage::MaskEditDeltaKeyPress(char32_t& key) {
-    if (!DigitKeyAccepted(key))
+    if (!digitKeyAccepted(key))
         ShowMessage(RefuseKey(key), window());
 }
 

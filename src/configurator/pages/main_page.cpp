@@ -103,7 +103,7 @@ void TMainPage::ComComboBox1Change() {
     } catch (const ESerialError& failure) {
         // A port that cannot be opened changes nothing else; the user hears why, and what to do. For a
         // cause we cannot name the system's own text goes first.
-        const PortOpenProblem problem = ClassifyPortOpenFailure(failure.ErrorCode());
+        const PortOpenProblem problem = ClassifyPortOpenFailure(failure.errorCode());
         const PortOpenHint hint = HintFor(problem);
         const QString system =
             problem == PortOpenProblem::Other ? FromUtf8(failure.what()) + "\n\n" : QString();

@@ -44,5 +44,5 @@ TEST(CrashRecording, AKilledRunLosesAtMostItsLastSecond) {
     const auto header = loadLogFile(logs.filePath(files[0]).toStdString(), store);
     ASSERT_TRUE(header);
     // The last report came less than 100 ms before the kill; a second of the drive is 100 samples.
-    EXPECT_GE(long(store.Size()), reported - 100) << "recorded " << store.Size() << " of " << reported;
+    EXPECT_GE(long(store.size()), reported - 100) << "recorded " << store.size() << " of " << reported;
 }

@@ -104,7 +104,7 @@ protected:
     bool Enabled(const char* action) { return Find<QAction>(form.get(), action)->isEnabled(); }
     QString FirmwareLabel() { return Find<QLabel>(form.get(), "LabelFirmware")->text(); }
     const TableImage& Working() const { return form->WorkingTable()->Model().image(TableSet::First); }
-    std::size_t Samples() { return form->LiveData()->Store().Size(); }
+    std::size_t Samples() { return form->LiveData()->Store().size(); }
 
     // What the port list offers once it has dropped down.
     QStringList ListedPorts() {
@@ -137,7 +137,7 @@ protected:
         ASSERT_EQ(recorded.size(), 1) << recorded.join(", ").toStdString();
         const LogTpsRange tps{form->O2Grid()->TpsMin(), form->O2Grid()->TpsMax()};
         EXPECT_EQ(SavedFiles::Bytes(recorded[0]),
-                  ToBytes(encodeLogFile(form->LiveData()->Store().Lock(), tps)));
+                  ToBytes(encodeLogFile(form->LiveData()->Store().lock(), tps)));
     }
 
     void StartRun() {
@@ -192,15 +192,15 @@ inline void ExpectTheStoreHoldsWhatTheLineCarried(LogStore& store,
     std::vector<std::uint8_t> line;
     for (const ConverterModel::Bytes& piece : sent)
         line.insert(line.end(), piece.begin(), piece.end());
-    const LogStore::View view = store.Lock();
-    if (view.Size() == 0)
+    const LogStore::View view = store.lock();
+    if (view.size() == 0)
         return;
-    ASSERT_LE(LivePacket::kSize * (view.Size() + 1), line.size());
-    for (std::size_t i = 0; i < view.Size(); ++i) {
+    ASSERT_LE(LivePacket::kSize * (view.size() + 1), line.size());
+    for (std::size_t i = 0; i < view.size(); ++i) {
         LivePacket packet;
         std::copy_n(line.begin() + std::ptrdiff_t(LivePacket::kSize * (i + 1)), LivePacket::kSize,
                     packet.bytes.begin());
-        const LogSample expected = packet.ToSample(false, 0);
+        const LogSample expected = packet.toSample(false, 0);
         for (LogSeries series : {LogSeries::Converter, LogSeries::Enrichment, LogSeries::MAF, LogSeries::TPS,
                                  LogSeries::RPM, LogSeries::O2})
             ASSERT_EQ(view[i][series], expected[series]) << "sample " << i;

@@ -38,8 +38,8 @@ TEST_P(RunFaults, TellTheUserLeaveTheWindowWorkingAndKeepTheRecording) {
     ExpectTheStoreHoldsWhatTheLineCarried(form->LiveData()->Store(), sent);
     bool enrichmentMoved = false;
     {
-        const LogStore::View view = form->LiveData()->Store().Lock();
-        for (std::size_t i = 0; i < view.Size(); ++i)
+        const LogStore::View view = form->LiveData()->Store().lock();
+        for (std::size_t i = 0; i < view.size(); ++i)
             enrichmentMoved |= view[i][LogSeries::Enrichment] != 128;
     }
     EXPECT_EQ(enrichmentMoved, fault.shifted);

@@ -150,9 +150,9 @@ TEST_F(FirmwareUpdateTest, AnUploadIsRefusedWhileALiveRunHoldsThePortAndTheRunGo
         QStringList{"Stop the live run before updating the firmware: the upload needs the port to itself.\n\n"
                     "Остановите запись перед обновлением прошивки: загрузке нужен порт целиком."});
     EXPECT_TRUE(form->LiveData()->Live().Running());
-    const std::size_t samples = form->LiveData()->Store().Size();
+    const std::size_t samples = form->LiveData()->Store().size();
     QTest::qWait(300);
-    EXPECT_GT(form->LiveData()->Store().Size(), samples);
+    EXPECT_GT(form->LiveData()->Store().size(), samples);
     form->LiveRun()->ActionStopExecute();
 }
 
@@ -190,6 +190,6 @@ TEST_F(FirmwareUpdateTest, TheCombinedCommandLeavesTheOneToOneTableOnTheConverte
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return converter->WithModel([](const ConverterModel& device) { return device.Streaming(); }); },
         3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->Store().Size() > 10; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->Store().size() > 10; }, 3000));
     form->LiveRun()->ActionStopExecute();
 }

@@ -73,7 +73,7 @@ protected:
     }
     ~LiveRunTest() override { QDir::setCurrent(previousFolder); }
 
-    std::size_t Samples() { return form->LiveData()->Store().Size(); }
+    std::size_t Samples() { return form->LiveData()->Store().size(); }
 
     bool Running() const {
         return Find<QAction>(form.get(), "ActionStop")->isEnabled() &&
@@ -155,11 +155,11 @@ TEST_F(LiveRunTest, RunFillsTheDashboardAndStopSmoothsTheO2Series) {
     EXPECT_TRUE(Find<QAction>(form.get(), "ActionStart")->isEnabled());
     EXPECT_TRUE(Find<QComboBox>(form.get(), "ComboBoxO2")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
-    LogStore::View view = form->LiveData()->Store().Lock();
-    ASSERT_GE(view.Size(), 80u);
+    LogStore::View view = form->LiveData()->Store().lock();
+    ASSERT_GE(view.size(), 80u);
     EXPECT_EQ(view[29][LogSeries::O2SM], 0);
     EXPECT_GT(view[40][LogSeries::O2SM], 0) << "smoothed after the run";
-    EXPECT_EQ(view[view.Size() - 1][LogSeries::O2SM], 0);
+    EXPECT_EQ(view[view.size() - 1][LogSeries::O2SM], 0);
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(LiveRunTest, DashboardShowsTheNewestSampleOfThePacketItCameFrom) {
     Log* log = form->LiveData();
     log->Live().Options.SensorType = 0;
     const LivePacket packet{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}};
-    log->Store().Append(packet.ToSample(false, 0));
+    log->Store().append(packet.toSample(false, 0));
     log->Tick();
     EXPECT_EQ(Find<TGauge>(form.get(), "GaugeConv")->Progress(), 64);
     EXPECT_EQ(Find<TGauge>(form.get(), "GaugeMaf_1")->Progress(), 100);
@@ -197,7 +197,7 @@ TEST_F(LiveRunTest, TickNeverRunsInsideItself) {
     } listener;
     listener.log = form->LiveData();
     form->Broadcaster()->AddListener(&listener);
-    form->LiveData()->Store().Append(LogSample{});
+    form->LiveData()->Store().append(LogSample{});
     form->LiveData()->Tick();
     EXPECT_EQ(listener.dashboards, 1);
     form->LiveData()->Tick();
@@ -247,7 +247,7 @@ TEST_F(LiveRunTest, NoTickActsOnADeadStreamWhileItsFailureIsShown) {
             sample[LogSeries::RPM] = 500;
             sample[LogSeries::MAF] = 100;
             sample[LogSeries::O2] = 200;
-            form->LiveData()->Store().Append(sample);
+            form->LiveData()->Store().append(sample);
         }
         look();
     };
@@ -366,7 +366,7 @@ TEST_F(LiveRunTest, ATickDrawsTheDashboardChartOnceWhenItIsOverWithAllItChanged)
     // The tick's own work: the live point, then an autocorrection step that moves both edges of the
     // window, changes the correction and the state colour.
     const LivePacket packet{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}};
-    form->LiveData()->Store().Append(packet.ToSample(false, 0));
+    form->LiveData()->Store().append(packet.toSample(false, 0));
     form->LiveData()->Tick();
     TMsgAutocorrStep step;
     step.WindowStart = 90;
@@ -451,7 +451,7 @@ TEST_F(LiveRunTest, SpaceMarksTheSamplesWhileHeldAndEnterAppliesTheCorrectionOnl
     EXPECT_EQ(Find<QLineEdit>(form.get(), "MaskEditO2REF")->text(), "30")
         << "the space never reached the edit";
     {
-        LogStore::View view = form->LiveData()->Store().Lock();
+        LogStore::View view = form->LiveData()->Store().lock();
         EXPECT_EQ(view[pressedAt + 5][LogSeries::Marker], 128);
     }
 
@@ -603,10 +603,10 @@ TEST_F(LiveRunTest, CalibrationWhoseRunDidNotStartStopsThereAndKeepsTheCalibrati
     StartOnTheSimulator();
     Find<QAction>(form.get(), "ActionStop")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
-    form->LiveData()->Store().Append(LogSample{});
+    form->LiveData()->Store().append(LogSample{});
     LogSample floor;
     floor[LogSeries::TPS] = 200;
-    form->LiveData()->Store().Append(floor);
+    form->LiveData()->Store().append(floor);
     form->O2Grid()->SetCalibration(30, 220);
     boxes.Clear();
 
@@ -629,7 +629,7 @@ void FillEndedPull(Log& log, O2TargetGrid& grid) {
         sample[LogSeries::RPM] = 500; // 3000 rpm
         sample[LogSeries::O2] = 20;   // leaner than the targets of 30
         sample[LogSeries::MAF] = sample[LogSeries::Converter] = 150 + (k % 20 < 5 ? 9 : -3);
-        log.Store().Append(sample);
+        log.Store().append(sample);
     }
     grid.SetCalibration(0, 100);
     grid.FillTargets(30);
@@ -650,7 +650,7 @@ TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
         EXPECT_EQ(heard.files.count(QString("Sound/corr.wav")), 1);
     }
     form->DashboardPage()->SetCorrection(0);
-    form->LiveData()->Store().Clear();
+    form->LiveData()->Store().clear();
     FillEndedPull(*form->LiveData(), *form->O2Grid());
     form->LiveData()->Live().Counters.SmoothingCountdown = kSmoothingCountdownStart;
     heard.files.clear();
@@ -660,7 +660,7 @@ TEST_F(LiveRunTest, AStopThatArrivesInsideTheTickEndsTheTick) {
     converter.reset();
     boxes.OnOpen = [this](const QString&) {
         QMetaObject::invokeMethod(
-            form.get(), [this] { form->LiveData()->Live().StopLiveRun(); }, Qt::QueuedConnection);
+            form.get(), [this] { form->LiveData()->Live().stopLiveRun(); }, Qt::QueuedConnection);
         boxes.OnOpen = nullptr;
     };
     form->LiveData()->Tick();

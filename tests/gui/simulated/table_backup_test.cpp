@@ -12,7 +12,7 @@ namespace {
 
 class TableBackupTest : public LinkWindowTest {
 protected:
-    QDir Backups() const { return QDir(QString::fromStdString(form->Backups()->Folder().string())); }
+    QDir Backups() const { return QDir(QString::fromStdString(form->Backups()->folder().string())); }
     QStringList BackupFiles() const { return Backups().entryList({"*.tab"}, QDir::Files, QDir::Name); }
     void SetUp() override { Backups().removeRecursively(); }
     void TearDown() override { Backups().removeRecursively(); }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     form.LiveRun()->ActionStartExecute();
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&form] {
-        std::printf("samples %zu\n", form.LiveData()->Store().Size());
+        std::printf("samples %zu\n", form.LiveData()->Store().size());
         std::fflush(stdout);
     });
     report.start(100);
