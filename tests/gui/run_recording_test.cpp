@@ -57,7 +57,7 @@ TEST_P(RunRecordingNames, ANameTakenByAnotherProgramIsPassedOverAndItsFileLeftAs
         {.box = [&](const QString& text) { boxes << text; }, .notice = [](const QString&) {}});
     recording.Start();
     for (int k = 0; k < 30; ++k)
-        store.Append(LogSample{});
+        store.append(LogSample{});
     recording.Finish(true);
 
     // An earlier run of this second may hold a name too; the names are tried in order all the same.
@@ -70,7 +70,7 @@ TEST_P(RunRecordingNames, ANameTakenByAnotherProgramIsPassedOverAndItsFileLeftAs
         EXPECT_EQ(ReadFile(FromPath(tried[std::size_t(i)])), theirs)
             << FromPath(tried[std::size_t(i)]).toStdString();
     const QString ours = FromPath(tried.back());
-    EXPECT_EQ(ReadFile(ours), Bytes(encodeLogFile(store.Lock(), {10, 200})));
+    EXPECT_EQ(ReadFile(ours), Bytes(encodeLogFile(store.lock(), {10, 200})));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
     for (const std::filesystem::path& path : tried)
         QFile::remove(FromPath(path));

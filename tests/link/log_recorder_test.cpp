@@ -115,7 +115,7 @@ TEST_F(LogRecorderTest, AFullDiskMidRunIsTheRecordersFailureAndTheFileKeepsWhatW
     std::atomic<bool> stop{false};
     std::thread reader([&] {
         for (int k = 0; !stop; ++k) {
-            store.Append(Sample(k));
+            store.append(Sample(k));
             std::this_thread::sleep_for(2ms);
         }
     });
@@ -138,8 +138,8 @@ TEST_F(LogRecorderTest, AFullDiskMidRunIsTheRecordersFailureAndTheFileKeepsWhatW
 
     EXPECT_EQ(recorded(), kept) << "nothing is written after the failure";
     const LogFileContent content = decodeLogFile(ReadFile(path));
-    const LogStore::View view = store.Lock();
-    ASSERT_GT(view.Size(), kept);
+    const LogStore::View view = store.lock();
+    ASSERT_GT(view.size(), kept);
     for (std::size_t i = 0; i < kept; ++i)
         ASSERT_EQ(content.samples[i], view[i]) << "sample " << i;
 }

@@ -33,7 +33,7 @@ protected:
             Trigger("ActionStop");
     }
 
-    std::size_t Samples() { return form->LiveData()->Store().Size(); }
+    std::size_t Samples() { return form->LiveData()->Store().size(); }
     void Trigger(const char* action) { Find<QAction>(form.get(), action)->trigger(); }
     LogTpsRange Calibration() const { return {form->O2Grid()->TpsMin(), form->O2Grid()->TpsMax()}; }
 
@@ -60,7 +60,7 @@ protected:
         const QStringList recorded = saved.NewFiles(RunRecording::Folder());
         ASSERT_EQ(recorded.size(), 1) << recorded.join(", ").toStdString();
         EXPECT_EQ(SavedFiles::Bytes(recorded[0]),
-                  Bytes(encodeLogFile(form->LiveData()->Store().Lock(), Calibration())));
+                  Bytes(encodeLogFile(form->LiveData()->Store().lock(), Calibration())));
         QFile::remove(recorded[0]);
     }
 
