@@ -8,6 +8,7 @@
 #include "log_chart.h"
 #include "log_file.h"
 #include "main_window.h"
+#include "mouse_drag.h"
 #include "scoped_override.h"
 #include "table.h"
 
@@ -57,14 +58,10 @@ protected:
     }
 
     void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, plot->mapToGlobal(at), button, held, {});
-        QApplication::sendEvent(plot, &event);
+        SendMouse(plot, type, at, button, held);
     }
     void Drag(const QPoint& from, const QPoint& to, Qt::MouseButton button) {
-        Send(QEvent::MouseButtonPress, from, button, button);
-        Send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
-        Send(QEvent::MouseMove, to, Qt::NoButton, button);
-        Send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+        DragWithMouse(plot, from, to, button);
     }
     void DoubleClickAt(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
         Send(QEvent::MouseButtonPress, at, button, button);
