@@ -1,6 +1,7 @@
 #include "read_only_folder.h"
 
 #include <system_error>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
