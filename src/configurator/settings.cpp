@@ -8,6 +8,7 @@
 #include "main_page.h"
 #include "o2_target_grid.h"
 #include "path_text.h"
+#include "save_failure_text.h"
 #include "settings_file.h"
 
 #include <QDir>
@@ -36,20 +37,20 @@ void TSettings::SaveSettings(const QString& fileName) {
         values.windowSpan = objects.dashboardPage.MaxWindowSpan();
         objects.setupPage.SaveTo(values);
         saveSettingsFile(ToPath(fileName), values);
-    } catch (const FileError&) {
-        emit Reported("Config file save error", MessageKind::Message);
+    } catch (const FileError& failure) {
+        emit Reported(SaveFailureText("Config file save error", failure), MessageKind::Message);
     } catch (const std::exception& failure) {
         emit Reported(QString::fromUtf8(failure.what()), MessageKind::Message);
     }
 }
 
-void TSettings::LoadSettings(const QString& fileName) {
+bool TSettings::LoadSettings(const QString& fileName) {
     SettingsRead read;
     try {
         read = readSettingsFile(ToPath(fileName));
     } catch (const FileError&) {
         emit Reported(fileName + " Config file load error", MessageKind::Message);
-        return;
+        return false;
     }
     try {
         if (read.language)
@@ -68,6 +69,7 @@ void TSettings::LoadSettings(const QString& fileName) {
     } catch (const std::exception& failure) {
         emit Reported(QString::fromUtf8(failure.what()), MessageKind::Message);
     }
+    return true;
 }
 
 void TSettings::Nastroiki_FileOpenOpenDialogCanClose(const QString& fileName, bool&) {
@@ -86,12 +88,15 @@ QString TSettings::UserSettingsFile() {
 
 void TSettings::LoadAtStart() {
     const QString user = UserSettingsFile();
+    // A folder in the file's place holds no settings to keep: the save at close says it cannot
+    // replace it.
     if (QFileInfo::exists(user))
-        LoadSettings(user);
+        keepUserFile = !LoadSettings(user) && QFileInfo(user).isFile();
     else if (QFileInfo(SettingsFileName).isFile())
         LoadSettings(SettingsFileName);
 }
 
 void TSettings::SaveAtClose() {
-    SaveSettings(UserSettingsFile());
+    if (!keepUserFile)
+        SaveSettings(UserSettingsFile());
 }

@@ -28,7 +28,8 @@ public:
 
     // Failures are reported; an existing file stays as it was.
     void SaveSettings(const QString& fileName);
-    void LoadSettings(const QString& fileName);
+    // Returns whether the file could be read (a short one included).
+    bool LoadSettings(const QString& fileName);
     void Nastroiki_FileOpenOpenDialogCanClose(const QString& fileName, bool& canClose);
     // ".cfg" is always appended to the chosen name.
     void Nastroiki_FileSaveAsSaveDialogCanClose(const QString& fileName, bool& canClose);
@@ -38,6 +39,8 @@ public:
     // The user's file; before the first close, one left in the working directory by an earlier
     // version. No file yet is no error.
     void LoadAtStart();
+    // Into the user's file, unless that file was there at start but could not be read: the user's
+    // settings in it are kept rather than replaced by the window's defaults.
     void SaveAtClose();
 
 signals:
@@ -46,4 +49,5 @@ signals:
 
 private:
     Objects objects;
+    bool keepUserFile = false;
 };

@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "path_text.h"
+#include "save_failure_text.h"
 
 #include <QLineEdit>
 #include <qcustomplot.h>
@@ -188,7 +189,7 @@ void Table::SaveTabFile(TableSet set, const QString& fileName) {
         ReadParameters(set);
         saveTabFile(ToPath(fileName), model.image(set));
     } catch (const FileError& e) {
-        emit Reported(FromUtf8(tabFileErrorMessage(e.reason())), MessageKind::Message);
+        emit Reported(SaveFailureText(tabFileErrorMessage(e.reason()), e), MessageKind::Message);
     } catch (const std::exception& e) {
         emit Reported(QString::fromUtf8(e.what()), MessageKind::Message);
     }

@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,6 +20,19 @@ DiskSync*& installedSync() {
     return sync;
 }
 
+// A folder that is there but refuses new files is named: the user can put that right, and nothing
+// else in the message says why a writable file was not replaced.
+FileError creationFailure(const fs::path& path, int error) {
+    const std::string detail =
+        describe("cannot create", path) + ": " + std::generic_category().message(error);
+    std::error_code ignored;
+    const fs::path folder = fs::absolute(path, ignored).parent_path();
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
+    if (refused && fs::is_directory(folder, ignored))
+        return FileError(FileError::Reason::CannotCreate, detail, folder);
+    return FileError(FileError::Reason::CannotCreate, detail);
+}
+
 void writeAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
     // Whatever an interrupted save left under this name goes; the new file is created afresh, so a link
     // planted under the name is never followed.
@@ -31,7 +45,7 @@ void writeAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::FILE* out = std::fopen(path.c_str(), "wbx");
 #endif
     if (!out)
-        throw FileError(FileError::Reason::CannotCreate, describe("cannot create", path));
+        throw creationFailure(path, errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (std::fclose(out) != 0 || !written) {
         fs::remove(path, ignored);

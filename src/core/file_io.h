@@ -49,6 +49,7 @@ std::filesystem::path savingPathBeside(const std::filesystem::path& target);
 // Writes the bytes to a new file beside target, forces it onto the disk, renames it over target and
 // forces the folder, so a failed save or a power cut leaves target either as it was or whole and new.
 // The new file takes the permissions of the file it replaces. A file aside that an interrupted save
-// left behind goes. Throws FileError: CannotCreate when the new file cannot be created, written or
-// forced, CannotReplace when it cannot take target's place (target is a folder, for example).
+// left behind goes. Throws FileError: CannotCreate when the new file cannot be created (with the
+// folder, when the folder is there but refuses new files), written or forced, CannotReplace when it
+// cannot take target's place (target is a folder, for example).
 void saveFileReplacing(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);

@@ -1,5 +1,6 @@
 #include "tab_file.h"
 
+#include "read_only_folder.h"
 #include "table_model.h"
 #include "temporary_folder.h"
 
@@ -203,6 +204,7 @@ TEST_F(TabFileTest, SaveIntoAMissingFolderFailsAsASaveError) {
     } catch (const FileError& error) {
         EXPECT_EQ(error.reason(), FileError::Reason::CannotCreate);
         EXPECT_EQ(tabFileErrorMessage(error.reason()), "Tab file save error");
+        EXPECT_TRUE(error.refusingFolder().empty()) << "no folder there to refuse it";
     }
     EXPECT_TRUE(folderEntries().empty());
 }
@@ -228,17 +230,18 @@ TEST_F(TabFileTest, SaveOntoAFolderFailsAndLeavesTheFolderAndItsContent) {
 }
 
 TEST_F(TabFileTest, SaveIntoAReadOnlyFolderLeavesTheOldFileIntact) {
-#ifdef _WIN32
-    GTEST_SKIP() << "a folder's read-only attribute does not stop writing into it on Windows";
-#else
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-#endif
     const Bytes old = patternedBytes(512);
     const fs::path path = write("kept.tab", old);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(saveTabFile(path, TableImage{}), FileError);
-    fs::permissions(folder, fs::perms::owner_all);
+    const ReadOnlyFolder readOnly(folder);
+    if (!readOnly.failure().empty())
+        GTEST_SKIP() << readOnly.failure();
+    try {
+        saveTabFile(path, TableImage{});
+        FAIL() << "the save should fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.reason(), FileError::Reason::CannotCreate);
+        EXPECT_EQ(error.refusingFolder(), folder) << "the folder that refused the new file";
+    }
     EXPECT_EQ(contentOf(path), old);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"kept.tab"});
 }

@@ -1,19 +1,29 @@
-// The log chart of a recorded run, driven with the mouse: the fill threshold, the time labels, the
-// series buttons and hints, zoom and its undo, panning with the right button, and the double-click
-// that writes a table point.
+// The log chart of a recorded run, driven with the mouse: the fill threshold, the time labels and the
+// axes' ticks, the series buttons and hints, zoom and its undo, panning with the right button, the
+// double-click that writes a table point, and the level axis a load shows.
 
+#include "file_action.h"
 #include "gui_test_support.h"
 #include "log.h"
 #include "log_chart.h"
+#include "log_file.h"
 #include "main_window.h"
+#include "mouse_drag.h"
+#include "scoped_override.h"
 #include "table.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,19 +58,16 @@ protected:
     }
 
     void Send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, plot->mapToGlobal(at), button, held, {});
-        QApplication::sendEvent(plot, &event);
+        SendMouse(plot, type, at, button, held);
     }
     void Drag(const QPoint& from, const QPoint& to, Qt::MouseButton button) {
-        Send(QEvent::MouseButtonPress, from, button, button);
-        Send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
-        Send(QEvent::MouseMove, to, Qt::NoButton, button);
-        Send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+        DragWithMouse(plot, from, to, button);
     }
-    void DoubleClickAt(const QPoint& at) {
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    void DoubleClickAt(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, at, button, button);
+        Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        Send(QEvent::MouseButtonDblClick, at, button, button);
+        Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
 
     TForm1 form;
@@ -125,14 +132,25 @@ TEST_F(LogChartTest, ZoomRedrawsTheViewAndItsUndoShowsTheWholeLog) {
     EXPECT_EQ(Chart().ViewStep, 100);
 }
 
-TEST_F(LogChartTest, TheRightButtonPansAndRefills) {
+TEST_F(LogChartTest, TheRightButtonPansAtAnyAngleAndRefills) {
     Record(43000);
-    Drag(PixelOf(100, 250), PixelOf(143, 10), Qt::LeftButton);
-    const long start = Chart().ViewStart;
-    const double firstKey = plot->graph(0)->data()->constBegin()->key;
-    Drag(PixelOf(130, 100), PixelOf(110, 100), Qt::RightButton);
-    EXPECT_NEAR(Chart().ViewStart - start, 2000, 100) << "dragged 20 s to the left";
-    EXPECT_GT(plot->graph(0)->data()->constBegin()->key, firstKey + 19) << "the view was drawn again";
+    // Up and to the left, down and to the left: the drags a left button would take for an undo of
+    // the zoom and for a zoom.
+    for (const double level : {200.0, 20.0}) {
+        SCOPED_TRACE(level);
+        Chart().ShowView(0, 42999);
+        Drag(PixelOf(100, 250), PixelOf(143, 10), Qt::LeftButton);
+        const long start = Chart().ViewStart;
+        const long span = Chart().ViewEnd - start;
+        const QCPRange levels = plot->yAxis->range();
+        const double firstKey = plot->graph(0)->data()->constBegin()->key;
+        Drag(PixelOf(130, 100), PixelOf(110, level), Qt::RightButton);
+        EXPECT_NEAR(Chart().ViewStart - start, 2000, 100) << "dragged 20 s to the left";
+        EXPECT_NEAR(Chart().ViewEnd - Chart().ViewStart, span, 1) << "no zoom, no undo of the zoom";
+        EXPECT_EQ(Chart().ViewStep, 10);
+        EXPECT_EQ(plot->yAxis->range(), levels) << "the level axis does not pan";
+        EXPECT_GT(plot->graph(0)->data()->constBegin()->key, firstKey + 19) << "the view was drawn again";
+    }
 }
 
 TEST_F(LogChartTest, ADoubleClickOnTheBottomEdgeWritesTheMinimumAndOnTheTopEdgeTheMaximum) {
@@ -148,4 +166,103 @@ TEST_F(LogChartTest, ADoubleClickOnTheBottomEdgeWritesTheMinimumAndOnTheTopEdgeT
     form.WorkingTable()->SetActiveTableValue(100, 7, 50, false);
     DoubleClickAt(QPoint(PixelOf(plot->xAxis->range().upper, 0).x(), bottom));
     EXPECT_EQ(form.WorkingTable()->ActiveTableValue(100, 50), 0);
+}
+
+TEST_F(LogChartTest, OnlyALeftDoubleClickWritesATablePoint) {
+    Record(500);
+    const QPoint bottomEdge = PixelOf(2.5, plot->yAxis->range().lower);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        form.WorkingTable()->SetActiveTableValue(100, 7, 50, false);
+        DoubleClickAt(bottomEdge, button);
+        EXPECT_EQ(form.WorkingTable()->ActiveTableValue(100, 50), 7) << button;
+    }
+    DoubleClickAt(bottomEdge, Qt::LeftButton);
+    EXPECT_EQ(form.WorkingTable()->ActiveTableValue(100, 50), 0);
+}
+
+TEST_F(LogChartTest, ALoadShowsTheWholeLevelAxisAfterAZoom) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("drive.log");
+    {
+        const std::vector<std::uint8_t> bytes = encodeLogFile(std::vector<LogSample>(500), {10, 200});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+    Record(43000);
+    Drag(PixelOf(100, 200), PixelOf(143, 50), Qt::LeftButton);
+    ASSERT_NE(plot->yAxis->range(), QCPRange(0, 255)) << "zoomed";
+    const ScopedOverride<TFileAction::Chooser> chooser(TFileAction::DialogChooser(),
+                                                       [&](TFileAction&) { return path; });
+    Find<QMenuBar>(&form, "ActionMainMenuBarLogGraph")->actions().at(0)->trigger();
+    ASSERT_EQ(form.LiveData()->Store().size(), 500u);
+    EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 255));
+}
+
+TEST_F(LogChartTest, TheAxesTickAsSetOut) {
+    Record(6000);
+    const struct {
+        const char* axis;
+        QCPAxis* ticks;
+        int lengthIn, lengthOut, subLengthIn, subLengthOut, subTicks;
+    } cases[] = {
+        {"level", plot->yAxis, 10, 10, 0, 5, 4},
+        {"time", plot->xAxis, 0, 10, 0, 3, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axis);
+        EXPECT_EQ(c.ticks->tickLengthIn(), c.lengthIn);
+        EXPECT_EQ(c.ticks->tickLengthOut(), c.lengthOut);
+        EXPECT_EQ(c.ticks->subTickLengthIn(), c.subLengthIn);
+        EXPECT_EQ(c.ticks->subTickLengthOut(), c.subLengthOut);
+        QVector<double> ticks, subTicks;
+        c.ticks->ticker()->generate(c.ticks->range(), QLocale(), 'g', 6, ticks, &subTicks, nullptr);
+        ASSERT_GE(ticks.size(), 2);
+        const auto between = std::count_if(subTicks.begin(), subTicks.end(),
+                                           [&](double sub) { return sub > ticks[0] && sub < ticks[1]; });
+        EXPECT_EQ(between, c.subTicks);
+    }
+}
+
+// Each label centred under its tick, as the axis draws it, clear of the next; whole seconds apart at
+// least, the time axis' increment.
+TEST_F(LogChartTest, TimeLabelsNeverOverlapAtAnyZoomOrWidth) {
+    const struct {
+        const char* name;
+        int width;
+        int samples;
+        double zoomFrom, zoomTo; // seconds; no zoom when equal
+    } cases[] = {
+        {"a minute", 727, 6000, 0, 0},
+        {"ten minutes", 727, 60000, 0, 0},
+        {"an hour", 727, 360001, 0, 0},
+        {"an hour, wide", 1400, 360001, 0, 0},
+        {"ten minutes, wide", 1400, 60000, 0, 0},
+        {"five seconds of ten minutes", 727, 60000, 100, 105},
+        {"two seconds of a minute", 727, 6000, 30, 32},
+        {"a minute of an hour", 727, 360001, 3000, 3060},
+        {"a minute of an hour, wide", 1400, 360001, 3000, 3060},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.resize(c.width, 555);
+        QApplication::processEvents();
+        form.LiveData()->Store().clear();
+        Record(c.samples);
+        if (c.zoomFrom != c.zoomTo)
+            Drag(PixelOf(c.zoomFrom, 250), PixelOf(c.zoomTo, 10), Qt::LeftButton);
+        const QVector<double> ticks = plot->xAxis->tickVector();
+        const QVector<QString> labels = plot->xAxis->tickVectorLabels();
+        ASSERT_GE(ticks.size(), 2) << "at least two labels to read the time by";
+        const QFontMetricsF metrics(plot->xAxis->tickLabelFont());
+        for (qsizetype k = 0; k + 1 < ticks.size(); ++k) {
+            EXPECT_GE(ticks[k + 1] - ticks[k], 1.0 - 1e-9) << labels[k].toStdString();
+            const double rightEdge =
+                plot->xAxis->coordToPixel(ticks[k]) + metrics.horizontalAdvance(labels[k]) / 2;
+            const double leftEdge =
+                plot->xAxis->coordToPixel(ticks[k + 1]) - metrics.horizontalAdvance(labels[k + 1]) / 2;
+            EXPECT_LT(rightEdge, leftEdge)
+                << labels[k].toStdString() << " and " << labels[k + 1].toStdString();
+        }
+    }
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -210,6 +212,90 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
     EXPECT_EQ(boxes.Texts(), QStringList({"Config file save error"}));
     QDir().rmdir(TSettings::UserSettingsFile());
 }
+
+namespace {
+
+// A settings file of the user's that is there at start but cannot be read then.
+struct UnreadableFile {
+    const char* name;
+    // Puts it in place of the user's file; gives why it cannot be made here, or nothing.
+    std::function<QString(const QString& path)> make;
+    // It is still as it was made.
+    std::function<bool(const QString& path)> kept;
+};
+void PrintTo(const UnreadableFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class UnreadableSettingsAtStart : public SettingsTest, public ::testing::WithParamInterface<UnreadableFile> {
+protected:
+    void TearDown() override {
+        QFile::setPermissions(TSettings::UserSettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(TSettings::UserSettingsFile());
+    }
+};
+
+QByteArray EnglishSettings() {
+    QByteArray bytes = DefaultSettings();
+    bytes[0] = 1;
+    return bytes;
+}
+
+const UnreadableFile UnreadableFiles[] = {
+    {"NoPermissionToRead",
+     [](const QString& path) {
+         WriteFile(path, EnglishSettings());
+         QFile::setPermissions(path, {});
+         return QFile(path).open(QIODevice::ReadOnly) ? QString("permissions do not stop this process (root)")
+                                                      : QString();
+     },
+     [](const QString& path) {
+         const bool noPermissions = QFileInfo(path).permissions() == QFile::Permissions();
+         QFile::setPermissions(path, QFile::ReadOwner);
+         return noPermissions && ReadFile(path) == EnglishSettings();
+     }},
+    // A read that fails with an I/O error: the start of the process' own memory, which is not mapped.
+    {"ReadFailsWithAnIoError",
+     [](const QString& path) {
+#ifdef __linux__
+         return QFile::link("/proc/self/mem", path) ? QString() : QString("cannot make the link");
+#else
+         Q_UNUSED(path);
+         return QString("needs Linux's /proc/self/mem");
+#endif
+     },
+     [](const QString& path) { return QFileInfo(path).symLinkTarget() == "/proc/self/mem"; }},
+};
+
+} // namespace
+
+// Closing after such a start would otherwise put the window's defaults in the place of the user's
+// settings.
+TEST_P(UnreadableSettingsAtStart, IsToldAtStartAndKeptAtClose) {
+    const QString user = TSettings::UserSettingsFile();
+    Close();
+    QFile::remove(user);
+    if (const QString why = GetParam().make(user); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    boxes.Clear();
+    Start();
+    EXPECT_EQ(boxes.Texts(), QStringList({user + " Config file load error"}));
+    EXPECT_EQ(Control<QComboBox>("ComboBoxLanguage")->currentIndex(), 0)
+        << "the default, not the file's English";
+
+    // The window's settings can still be kept under another name.
+    boxes.Clear();
+    RunDialog(SetupMenuItem(1), folder.filePath("mine"));
+    EXPECT_EQ(ReadFile(folder.filePath("mine.cfg")), DefaultSettings());
+    Close();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(GetParam().kept(user)) << "the user's file is as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, UnreadableSettingsAtStart, ::testing::ValuesIn(UnreadableFiles),
+                         [](const ::testing::TestParamInfo<UnreadableFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SettingsTest, TheFileOfAnEarlierVersionInTheWorkingFolderIsLoadedOnceThenTheUsersOwn) {
     const QString previous = QDir::currentPath();

@@ -3,6 +3,7 @@
 #include "chart_controls.h"
 #include "colour.h"
 #include "numbers.h"
+#include "time_axis_ticker.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -30,17 +31,12 @@ constexpr SeriesLook Looks[kChartSeriesCount] = {
     {"LogCorr", "LogCorr", 0xA8A5C9},
 };
 
+constexpr int LevelSubTicks = 4;
+constexpr int TimeSubTicks = 9;
+
 double SecondsOf(long index) {
     return static_cast<double>(index * kSampleMs) / 1000.0;
 }
-
-// Labels from the sample index alone: neither a time zone nor a calendar can shift them.
-class SampleTimeTicker : public QCPAxisTicker {
-protected:
-    QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-        return QString::fromStdString(sampleTimeText(indexAtSeconds(tick)));
-    }
-};
 
 void StyleLogAxis(QCPAxis* axis, const QString& title) {
     const QColor labels = ColourFromBgr(0xC0C0C0);
@@ -65,13 +61,15 @@ TLogChart::TLogChart(QCustomPlot* plot, LogStore& store, Hooks hooks)
     plot->axisRect()->setBackground(Qt::black);
     plot->legend->setVisible(false);
     StyleLogAxis(plot->yAxis, "Уровень сигнала");
+    plot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new FixedSubTickTicker(LevelSubTicks)));
     plot->yAxis->setRange(0, LevelMax);
+    // Lengths as (inside, outside): the level axis' major ticks reach both ways, all others outward.
     plot->yAxis->setTickLength(10, 10);
-    plot->yAxis->setSubTickLength(5, 0);
+    plot->yAxis->setSubTickLength(0, 5);
     StyleLogAxis(plot->xAxis, "Время");
-    plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new SampleTimeTicker));
-    plot->xAxis->setTickLength(10, 0);
-    plot->xAxis->setSubTickLength(3, 0);
+    plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TimeAxisTicker(*plot->xAxis, TimeSubTicks)));
+    plot->xAxis->setTickLength(0, 10);
+    plot->xAxis->setSubTickLength(0, 3);
     plot->xAxis->setRange(0, 1);
     // Each segment as a line of its own: Qt strokes a wide antialiased polyline as one path, which for
     // the jagged view of a long log (every point a step of minutes apart) took half a second a fill.
@@ -168,6 +166,7 @@ void TLogChart::ShowView(long first, long last) {
     ViewStart = first;
     ViewEnd = last;
     axisFollowsView = true;
+    plot->yAxis->setRange(0, LevelMax);
     SetViewSpan(last - first);
     FillChart(ViewStep);
 }
@@ -195,7 +194,6 @@ void TLogChart::ZoomTo(const QRect& rectangle, Qt::MouseButton button) {
 }
 
 void TLogChart::UndoZoom() {
-    plot->yAxis->setRange(0, LevelMax);
     ShowView(0, static_cast<long>(store.size()) - 1);
 }
 
@@ -206,16 +204,27 @@ bool TLogChart::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         PlaceButtons();
         break;
-    case QEvent::MouseButtonPress:
-        MousePress(static_cast<QMouseEvent&>(*event));
-        break;
+    case QEvent::MouseButtonPress: {
+        auto& press = static_cast<QMouseEvent&>(*event);
+        MousePress(press);
+        // The rubber band starts only for a button that zooms: a drag with another (the right
+        // button's pan) must not end in a zoom, nor show a band meanwhile.
+        return !(ZoomButtons & press.button());
+    }
     case QEvent::MouseMove:
         MouseMove(static_cast<QMouseEvent&>(*event));
         break;
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        auto& click = static_cast<QMouseEvent&>(*event);
+        if (click.button() != Qt::LeftButton) {
+            // Another button's double-click is its second press.
+            MousePress(click);
+            return true;
+        }
         if (hooks.dataReceived())
             DoubleClick();
         return true;
+    }
     default:
         break;
     }

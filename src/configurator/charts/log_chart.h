@@ -44,7 +44,7 @@ public:
     // A fill with the current step, once the chart has been filled.
     void RedrawChart();
     void SetAxisTitles(const QString& left, const QString& bottom);
-    // The view of samples first..last, with the step for that span, drawn.
+    // The view of samples first..last, with the step for that span, drawn on the whole level axis.
     void ShowView(long first, long last);
 
     long ViewStart = 0;
@@ -61,8 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A drag with any button zooms; the right button pans as well.
-    static constexpr Qt::MouseButtons ZoomButtons = Qt::AllButtons;
+    // Only a drag with the left button zooms; the right button pans.
+    static constexpr Qt::MouseButtons ZoomButtons = Qt::LeftButton;
 
     void PlaceButtons();
     void ZoomTo(const QRect& rectangle, Qt::MouseButton button);

@@ -95,7 +95,9 @@ bool TFirmwareUpdate::Upload() {
         emit Reported(ResultMessage(result), MessageKind::Message);
         return result == UploadResult::Uploaded;
     } catch (const std::exception& failure) {
-        objects.link.ReportPortError(failure);
+        // The port was open when the upload began: its failure now is told by the operation that
+        // failed and the system's error number, not as a port that never opened.
+        emit Reported(QString::fromUtf8(failure.what()), MessageKind::ErrorBox);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "log_command_failure.h"
 #include "path_text.h"
+#include "save_failure_text.h"
 
 #include <exception>
 
@@ -14,14 +15,14 @@ void RunCommand(const Command& command, const FileFailureText& fileFailureText) 
     try {
         command();
     } catch (const FileError& failure) {
-        throw LogCommandFailure(fileFailureText(failure.reason()));
+        throw LogCommandFailure(fileFailureText(failure));
     } catch (const std::exception& failure) {
         throw LogCommandFailure(QString::fromUtf8(failure.what()));
     }
 }
 
-QString SaveFailureText(FileError::Reason reason) {
-    return FromUtf8(logFileErrorMessage(reason));
+QString LogSaveFailureText(const FileError& failure) {
+    return SaveFailureText(logFileErrorMessage(failure.reason()), failure);
 }
 
 } // namespace
@@ -31,17 +32,17 @@ LogFiles::LogFiles(LogStore& store, std::function<LogTpsRange()> calibration, Ta
 
 void LogFiles::Save(const QString& fileName) const {
     const LogTpsRange tps = loadedHeader ? *loadedHeader : calibration();
-    RunCommand([&] { saveLogFile(ToPath(fileName), store, tps); }, SaveFailureText);
+    RunCommand([&] { saveLogFile(ToPath(fileName), store, tps); }, LogSaveFailureText);
 }
 
 void LogFiles::ExportCsv(const QString& fileName) const {
-    RunCommand([&] { saveLogCsv(ToPath(fileName), store, tableValue); }, SaveFailureText);
+    RunCommand([&] { saveLogCsv(ToPath(fileName), store, tableValue); }, LogSaveFailureText);
 }
 
 bool LogFiles::Load(const QString& fileName) {
     std::optional<LogTpsRange> header;
     RunCommand([&] { header = loadLogFile(ToPath(fileName), store); },
-               [&](FileError::Reason) { return fileName + FromUtf8(LogFileLoadErrorMessage); });
+               [&](const FileError&) { return fileName + FromUtf8(LogFileLoadErrorMessage); });
     loadedHeader = header;
     return header.has_value();
 }

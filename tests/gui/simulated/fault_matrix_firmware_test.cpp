@@ -1,10 +1,12 @@
 // The fault matrix, the configurator's firmware update: frames the converter keeps refusing, alone and
-// in the update with the 1:1 table, and a 1:1 table that does not verify after a good update.
+// in the update with the 1:1 table, a line that hangs up mid-upload, and a 1:1 table that does not
+// verify after a good update.
 
 #include "autotuning_setup_page.h"
 #include "fault_matrix_fixture.h"
 
 #include <QProgressBar>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,6 +31,23 @@ TEST_F(FaultMatrixTest, Row8RejectedFramesEndTheUpdateAndTheUpdateWithTheOneToOn
     UseConverterInUpdateMode({});
     RunFileAction("FileOpenFirmware", firmwareFile);
     EXPECT_EQ(boxes.Texts(), QStringList{kFirmwareUpdated});
+    ExpectTheNextConverterWorks();
+}
+
+TEST_F(FaultMatrixTest, Row9ALineThatHangsUpMidUploadIsToldByTheOperationThatFailed) {
+    UseConverterInUpdateMode({.hangUp = true});
+    RunFileAction("FileOpenFirmware", firmwareFile); // the line hangs up after the first frame
+    // Whichever of the next frame's operations meets the dead line; never the text of a port that
+    // did not open.
+    ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
+                                       "(ReadFile|WriteFile|PurgeComm) function failed \\(Error: 5\\)"))
+                    .match(boxes.Texts()[0])
+                    .hasMatch())
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(Device([](const ConverterModel& device) { return device.AcceptedFrames().size(); }), 1u);
+    ExpectIdle();
+    ExpectUsersFilesIntact();
     ExpectTheNextConverterWorks();
 }
 

@@ -106,12 +106,21 @@ TEST_F(FirmwareUpdateTest, FilesThatGiveNoFramesToSendAreRefusedBeforeAnythingIs
         {"frame longer than the image", "0005AABB",
          "The firmware file is damaged: the frame at byte 0 announces 5 bytes, but only 2 follow.\n\n"
          "Файл прошивки повреждён: кадр с байта 0 объявляет 5 байт, а за ним следует только 2."},
+        // Its first frame is whole: sent alone it would pass for the whole firmware.
+        {"a stray line between whole frames", "0003AABBCC\r\nZZ\r\n0001DD\r\n",
+         "The firmware file is damaged: line 2, column 1 holds \"Z\", which is not a hexadecimal digit. "
+         "Nothing was sent.\n\n"
+         "Файл прошивки повреждён: в строке 2, позиции 1 стоит \"Z\", а не шестнадцатеричная цифра. "
+         "Ничего не отправлено."},
     };
     ChooseConverterInUpdateMode({});
     for (const auto& c : cases) {
         boxes.Clear();
         UpdateFromFile(FirmwareFile(c.text));
         EXPECT_EQ(boxes.Texts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(converter->WithModel([](const ConverterModel& device) { return device.FramesReceived(); }),
+                  0)
+            << c.name << ": no frame reached the converter";
     }
     boxes.Clear();
     UpdateFromFile(folder.filePath("missing.enc"));

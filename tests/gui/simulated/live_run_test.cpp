@@ -10,6 +10,7 @@
 #include "log.h"
 #include "log_page.h"
 #include "main_page.h"
+#include "mouse_drag.h"
 #include "o2_target_grid.h"
 #include "pseudo_terminal.h"
 #include "sound_player.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -324,6 +326,28 @@ TEST_F(LiveRunTest, ANewRunStartedRightAfterAStopHoldsNothingOfTheOldOne) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->LiveData()->Live().DataReceived(); }, 2000))
         << "the new run's own first packet";
     form->Broadcaster()->Broadcast(stop);
+}
+
+TEST_F(LiveRunTest, TheEndOfARunShowsTheWholeLevelAxisAfterAnEarlierZoom) {
+    form->show();
+    Find<QTabWidget>(form.get(), "MainPageControl")
+        ->setCurrentWidget(Find<QWidget>(form.get(), "LogTabSheet"));
+    auto* plot = Find<QCustomPlot>(form.get(), "ChartLog");
+    const auto pixelOf = [plot](double seconds, double level) {
+        return QPoint(qRound(plot->xAxis->coordToPixel(seconds)), qRound(plot->yAxis->coordToPixel(level)));
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        StartOnTheSimulator();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Samples() >= 200; }, 5000));
+        Find<QAction>(form.get(), "ActionStop")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LiveData()->Live().ReaderRunning(); }, 2000));
+        ASSERT_TRUE(form->LiveData()->Live().DataReceived()) << "the run is drawn";
+        EXPECT_EQ(plot->yAxis->range(), QCPRange(0, 255));
+        // The user zooms into the run's levels before the next one.
+        DragWithMouse(plot, pixelOf(0.5, 200), pixelOf(1.5, 50), Qt::LeftButton);
+        ASSERT_NE(plot->yAxis->range(), QCPRange(0, 255)) << "zoomed";
+    }
 }
 
 TEST_F(LiveRunTest, AFieldThatIsNotANumberStopsStartWithTheConversionError) {
