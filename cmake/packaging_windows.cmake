@@ -12,6 +12,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL configurator uploader runtime)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for the 64-bit programs: it runs where they run, without a 32-bit layer.
+set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/cmake/makensis_amd64.sh)
 set(CPACK_NSIS_DISPLAY_NAME "ZarniConfigurator ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "ZarniConfigurator")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)

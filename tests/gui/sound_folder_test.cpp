@@ -19,6 +19,12 @@ void PutCues(const QString& folder, const QStringList& names) {
 }
 
 TEST(SoundFolders, TheChosenFolderComesFirstThenBesideTheProgramThenTheInstalledShareFolder) {
+#ifdef _WIN32
+    // A Windows installation keeps its cues beside the program: that folder is listed once.
+    EXPECT_EQ(SoundFolders("Sound/", "C:/Zarni"), QStringList({"Sound/", "C:/Zarni/Sound/"}));
+    EXPECT_EQ(SoundFolders("", "C:/Zarni"), QStringList({"C:/Zarni/Sound/"}));
+    return;
+#endif
     EXPECT_EQ(SoundFolders("Sound/", "/opt/zarni/bin"),
               QStringList({"Sound/", "/opt/zarni/bin/Sound/", "/opt/zarni/share/zarni-configurator/Sound/"}));
     EXPECT_EQ(SoundFolders("", "/opt/zarni/bin"),
@@ -31,7 +37,11 @@ TEST(SoundFolders, EachCueComesFromTheFirstFolderThatHoldsIt) {
     ASSERT_TRUE(root.isValid());
     const QString working = root.filePath("home/Sound/");
     const QString beside = root.filePath("usr/bin/Sound/");
+#ifdef _WIN32
+    const QString installed = beside;
+#else
     const QString installed = root.filePath("usr/share/zarni-configurator/Sound/");
+#endif
     PutCues(working, {"corr.wav"});
     PutCues(beside, {"corr.wav", "ready.wav"});
     PutCues(installed, {"corr.wav", "ready.wav", "puls.wav"});

@@ -10,6 +10,8 @@ QStringList SoundFolders(const QString& chosen, const QString& programFolder) {
         folders << chosen;
     folders << program.filePath("Sound") + "/"
             << QDir::cleanPath(program.filePath(QStringLiteral(ZARNI_INSTALLED_SOUND_FOLDER))) + "/";
+    // On Windows the installed folder is the one beside the program.
+    folders.removeDuplicates();
     return folders;
 }
 
