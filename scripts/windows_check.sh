@@ -26,14 +26,6 @@ qcustomplot=$(compgen -G "$cache/src/qcustomplot-2.1*/" | head -n 1)
 cmake --preset default >/dev/null
 cmake --build --preset default --target converter-sim
 
-# A wine prefix of the build's own, so the user's ~/.wine is left alone.
-export WINEPREFIX="$root/build/windows/wineprefix"
-export WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
-# One wine server for the whole check, so each program does not start its own (seconds each).
-wineserver --persistent=60 || true
-wineboot --init >/dev/null 2>&1 || true
-
 step "cross-building the core and the serial layer (static, Qt-free)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
@@ -42,6 +34,12 @@ cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$qt" -DZARNI_MINGW_EXTRA_ROOTS="
     -DZARNI_QCUSTOMPLOT_SOURCE="$qcustomplot" >/dev/null
 cmake --build --preset windows-gui
 
+# A wine prefix of the build's own, so the user's ~/.wine is left alone. COM33 is the simulator's
+# pseudo-terminal: named in wine's port table before the prefix starts, so that wine lists it in the
+# registry as Windows lists a plugged-in adapter.
+export WINEPREFIX="$root/build/windows/wineprefix"
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
 simulator_out=$(mktemp)
 build/default/src/simulator/converter-sim >"$simulator_out" &
 simulator=$!
@@ -55,7 +53,13 @@ for _ in $(seq 50); do
     [ -s "$simulator_out" ] && break
     sleep 0.1
 done
-ln -sfn "$(head -n 1 "$simulator_out")" "$WINEPREFIX/dosdevices/com33"
+wineserver --kill 2>/dev/null || true
+wineboot --init >/dev/null 2>&1 || true
+wine reg add 'HKLM\Software\Wine\Ports' /v COM33 /t REG_SZ /d "$(head -n 1 "$simulator_out")" /f >/dev/null
+wineserver --kill
+# One wine server for the rest, so each program does not start its own (seconds each).
+wineserver --persistent=60
+wineboot >/dev/null 2>&1 || true
 
 # The programs built against Qt find its DLLs, the toolchain's runtime and the plugins through these.
 winpath() { winepath -w "$1" 2>/dev/null; }
@@ -85,6 +89,10 @@ wine "$installer" /S '/D=C:\ZarniCheck'
 [ -f "$install_dir/configurator.exe" ] || fail "the installer put no configurator.exe into C:\\ZarniCheck"
 (cd "$install_dir" && find . -type f | sort) >"$cache/installed-files.txt"
 echo "installed: $(wc -l <"$cache/installed-files.txt") files, $(du -sh "$install_dir" | cut -f1)"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ZarniConfigurator"
+for entry in ZarniConfigurator "Zarni Uploader"; do
+    [ -f "$menu/$entry.lnk" ] || fail "no Start-menu entry \"$entry\""
+done
 (cd "$install_dir" && wine configurator.exe --check-install) ||
     fail "the installed configurator misses a cue or its instructions page"
 (cd "$install_dir" && wine uploader.exe --version)
@@ -94,12 +102,13 @@ if [ -n "$screenshot" ]; then
 fi
 # A file of the user's own in the install folder stays; everything the installer put there goes.
 echo "user's table" >"$install_dir/my.tab"
-wine "$install_dir/uninstall.exe" /S
+wine "$install_dir/Uninstall.exe" /S
 for _ in $(seq 100); do
-    [ ! -e "$install_dir/uninstall.exe" ] && break
+    [ ! -e "$install_dir/Uninstall.exe" ] && break
     sleep 0.2
 done
 left=$(cd "$install_dir" && find . -type f | sort)
 [ "$left" = "./my.tab" ] || fail "uninstalling left more than the user's file: $left"
+[ ! -e "$menu" ] || fail "uninstalling left the Start-menu entries"
 echo "uninstalled: only the user's my.tab is left"
 step "done"

@@ -26,7 +26,7 @@ xdotool windowmove "$window" 0 0
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 # The port box is the first control of the first page: the keyboard reaches it, opens its list, and
 # picks the entry COM33 by typing its name.
-xdotool mousemove --window "$window" 130 95 click 1
+xdotool mousemove --window "$window" 105 58 click 1
 sleep 1
 xdotool type --delay 150 "COM33"
 xdotool key Return
