@@ -41,8 +41,10 @@ TEST(PlatformDiskSync, ForcesTheDataBeforeTheRenameAndTheFolderAfterIt) {
     const fs::path trace = folder / "trace.txt";
 
     const std::string command =
-        "strace -qq -e trace=openat,open,fsync,fdatasync,rename,renameat,renameat2 -o '" + trace.string() +
-        "' '" ZARNI_DURABLE_SAVE_PROBE "' '" + folder.string() + "'";
+        // LeakSanitizer cannot run under ptrace: a sanitized probe leaves leaks to the other tests.
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -qq -e "
+        "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2 -o '" +
+        trace.string() + "' '" ZARNI_DURABLE_SAVE_PROBE "' '" + folder.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::string> calls = linesOf(trace);
 
