@@ -81,7 +81,9 @@ std::string strayCharacterText(std::string_view text, std::size_t at) {
     const auto c = static_cast<unsigned char>(text[at]);
     const bool printable = c >= 0x21 && c <= 0x7E;
     const std::string code = std::to_string(c);
-    const std::string english = printable ? "\"" + std::string(1, char(c)) + "\"" : "character " + code;
+    // Built by appending: GCC 12 at -O3 misreads a short literal put in front of a string as an overlap.
+    const std::string english =
+        printable ? std::string("\"").append(1, char(c)).append("\"") : "character " + code;
     const std::string russian = printable ? english : "символ " + code;
     const std::string l = std::to_string(line), col = std::to_string(column);
     return "The firmware file is damaged: line " + l + ", column " + col + " holds " + english +
