@@ -1,5 +1,6 @@
 #include "save_failure_text.h"
 
+#include "log_file.h"
 #include "path_text.h"
 
 QString SaveFailureText(std::string_view message, const FileError& failure) {
@@ -10,4 +11,8 @@ QString SaveFailureText(std::string_view message, const FileError& failure) {
                 "\n\nПапка не позволила создать новый файл: " + folder;
     }
     return text;
+}
+
+QString LogSaveFailureText(const FileError& failure) {
+    return SaveFailureText(logFileErrorMessage(failure.reason()), failure);
 }

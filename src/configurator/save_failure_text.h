@@ -9,3 +9,5 @@
 #include <string_view>
 
 QString SaveFailureText(std::string_view message, const FileError& failure);
+// The same for a .log file: the log page's saves and the rewrite of a run's recording.
+QString LogSaveFailureText(const FileError& failure);

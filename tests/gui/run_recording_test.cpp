@@ -2,6 +2,8 @@
 
 #include "durable_file.h"
 #include "log_file.h"
+#include "path_text.h"
+#include "read_only_folder.h"
 #include "run_recording.h"
 #include "scoped_override.h"
 
@@ -21,10 +23,6 @@ QByteArray ReadFile(const QString& path) {
 
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-QString FromPath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
 }
 
 struct TakenNames {
@@ -82,5 +80,31 @@ INSTANTIATE_TEST_SUITE_P(RunRecording, RunRecordingNames,
                          [](const ::testing::TestParamInfo<TakenNames>& info) {
                              return std::string(info.param.name);
                          });
+
+// The rewrite at the end of a run writes aside in the recordings folder: a folder that has come to
+// refuse new files is named after the message, as for every other save.
+TEST(RunRecordingRewrite, AFolderThatRefusesTheRewriteIsNamedAfterTheMessage) {
+    LogStore store;
+    QStringList boxes;
+    RunRecording recording(
+        store,
+        [] {
+            return LogTpsRange{10, 200};
+        },
+        {.box = [&](const QString& text) { boxes << text; }, .notice = [](const QString&) {}});
+    recording.Start();
+    for (int k = 0; k < 30; ++k)
+        store.append(LogSample{});
+    const std::filesystem::path folder = ToPath(RunRecording::Folder());
+    {
+        const ReadOnlyFolder readOnly(folder);
+        if (!readOnly.failure().empty())
+            GTEST_SKIP() << readOnly.failure();
+        recording.Finish(true);
+    }
+    const QString named = FromPath(std::filesystem::absolute(folder));
+    EXPECT_EQ(boxes, QStringList{"Log file save error\n\nThe folder refused the new file: " + named +
+                                 "\n\nПапка не позволила создать новый файл: " + named});
+}
 
 } // namespace

@@ -21,10 +21,6 @@ void RunCommand(const Command& command, const FileFailureText& fileFailureText) 
     }
 }
 
-QString LogSaveFailureText(const FileError& failure) {
-    return SaveFailureText(logFileErrorMessage(failure.reason()), failure);
-}
-
 } // namespace
 
 LogFiles::LogFiles(LogStore& store, std::function<LogTpsRange()> calibration, TableOutput tableValue)

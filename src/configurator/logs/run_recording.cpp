@@ -3,6 +3,7 @@
 #include "default_file_name.h"
 #include "file_exists.h"
 #include "path_text.h"
+#include "save_failure_text.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -71,7 +72,7 @@ void RunRecording::Finish(bool dataReceived) {
     try {
         saveLogFile(file, store, calibration());
     } catch (const FileError& failure) {
-        reports.box(FromUtf8(logFileErrorMessage(failure.reason())));
+        reports.box(LogSaveFailureText(failure));
     }
 }
 
