@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 inline constexpr int TableImageSize = 512;
@@ -18,6 +19,8 @@ using TableImage = std::array<int, TableImageSize>;
 using TableImageBytes = std::array<std::uint8_t, TableImageSize>;
 // One value per MAF input 0..255 (learned values and learned knot marks).
 using MafValues = std::array<int, MafCount>;
+// New outputs for some MAF points of a table; the others stay.
+using MafOutputs = std::array<std::optional<int>, MafCount>;
 
 enum class CopyMode { Tab1ToTab2, Tab2ToTab1, Tab1ToTab1, Tab2ToTab2 };
 

@@ -4,7 +4,6 @@
 #include "numbers.h"
 
 #include <algorithm>
-
 #include <stdexcept>
 #include <string>
 
@@ -88,6 +87,14 @@ void TableModel::SetActiveTableValue(int x, int value, int tps, bool markKnot,
             InterpolateKnots(x);
     } else if (x >= Tab2FirstMaf) {
         setEntry(TableSet::First, tab2Index(x), value, markKnot);
+    }
+}
+
+void TableModel::ReplaceOutputs(bool table2, const MafOutputs& outputs) {
+    TakeSnapshot();
+    for (int maf = table2 ? Tab2FirstMaf : 0; maf < MafCount; ++maf) {
+        if (const std::optional<int> value = outputs[static_cast<std::size_t>(maf)])
+            setEntry(TableSet::First, table2 ? tab2Index(maf) : maf, std::clamp(*value, 0, 255), false);
     }
 }
 

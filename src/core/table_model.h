@@ -49,6 +49,10 @@ public:
     // thresholdText). Interpolation runs only for Tab1; a Tab2 knot takes part in the next run.
     void SetActiveTableValue(int x, int value, int tps, bool markKnot, std::string_view thresholdText);
 
+    // Snapshot, then the outputs given replace those of Tab1 of set 1, or of its Tab2 (MAF 8 and up), as
+    // one edit. Values are limited to 0..255; knots and learned values stay.
+    void ReplaceOutputs(bool table2, const MafOutputs& outputs);
+
     // The output of the table in effect at tps.
     int ActiveTableValue(int x, int tps, std::string_view thresholdText) const;
 

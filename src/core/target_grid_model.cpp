@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 #include "oxygen_sensor.h"
+#include "target_lookup.h"
 
 #include <stdexcept>
 #include <utility>
@@ -48,20 +49,8 @@ TargetGridModel::Choice TargetGridModel::TargetAt(int rawTps, int rpm) {
     // Callers convert the throttle with TpsPercent first, which resets an empty span; doing the same
     // here keeps a lone call from dividing by zero.
     resetEmptySpan();
-    const int percent = roundHalfEven(static_cast<long double>(rawTps - tpsMin) / (tpsMax - tpsMin) * 100);
-    Choice choice;
-    choice.row = kLastTargetRow;
-    for (int row = kLastTargetRow; row >= 0; --row) {
-        if (leadingInteger(cell(kHeaderColumn, row)) <= percent)
-            choice.row = row;
-    }
-    choice.column = kFirstTargetColumn;
-    for (int column = kFirstTargetColumn; column <= kLastColumn; ++column) {
-        if (leadingInteger(cell(column, kHeaderRow)) <= rpm)
-            choice.column = column;
-    }
-    choice.value = leadingInteger(cell(choice.column, choice.row));
-    return choice;
+    const TargetLookup::Cell cell = TargetLookup(*this).choose(rawTps, rpm);
+    return Choice{cell.column, cell.row, cell.target};
 }
 
 void TargetGridModel::FillTargets(int value) {

@@ -12,7 +12,8 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "Usage: converter-sim [--update-mode | --update-frames N] [--o2 TYPE] [--fault NAME]...\n"
+                 "Usage: converter-sim [--update-mode | --update-frames N] [--o2 TYPE] [--nonlinear-meter]\n"
+                 "                     [--fault NAME]...\n"
                  "Serves a simulated converter on a pseudo-terminal, prints the terminal's path and\n"
                  "serves until interrupted (Ctrl+C).\n"
                  "  --update-mode  act as a converter in firmware-update mode (takes firmware frames)\n"
@@ -20,6 +21,9 @@ void PrintUsage(std::FILE* to) {
                  "                 the same, then leave update mode after N frames (a whole image)\n"
                  "  --o2 TYPE      the O2 sensor wired: 0 \"0-1V Signal\", 1 \"Innovate MTX-L\" (default),\n"
                  "                 2 \"0-5V Signal\", 3 \"AEM 30-41,42XX\"\n"
+                 "  --nonlinear-meter\n"
+                 "                 the ECU reads the meter signal on a curve that steepens towards\n"
+                 "                 the top, so fuel no longer follows the signal in proportion\n"
                  "  --fault NAME   switch on a fault: %.*s\n",
                  static_cast<int>(kFaultSwitchWords.size()), kFaultSwitchWords.data());
 }
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
     bool updateMode = false;
     int framesInImage = 0;
     int o2SensorType = 1;
+    bool nonLinearMeter = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -45,6 +50,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--o2" && i + 1 < argc && std::string_view(argv[i + 1]).size() == 1 &&
                    argv[i + 1][0] >= '0' && argv[i + 1][0] <= '3') {
             o2SensorType = argv[++i][0] - '0';
+        } else if (arg == "--nonlinear-meter") {
+            nonLinearMeter = true;
         } else if (arg == "--fault" && i + 1 < argc && SetFaultSwitch(faults, argv[i + 1])) {
             ++i;
         } else {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     ConverterModel model(faults);
     model.SetUpdateMode(updateMode, framesInImage);
     model.SetO2SensorType(o2SensorType);
+    model.SetNonLinearMeter(nonLinearMeter);
     SimulatorServer server(std::move(model));
     std::printf("%s\n", server.SlavePath().c_str());
     std::fflush(stdout);

@@ -21,6 +21,8 @@ constexpr double kLeanLimitAfr = 22.4;
 constexpr double kO2NoiseAfr = 0.08;
 constexpr double kMafNoise = 0.7;
 constexpr int kFullPulsationSmoothing = 20;
+// How much steeper the non-linear meter curve is at the top of the range than at the bottom.
+constexpr double kMeterCurveBend = 0.8;
 
 enum class Phase { Idle, Cruise, Pull, Braking };
 
@@ -56,13 +58,6 @@ const Segment& SegmentAt(int cycleMs) {
 
 int Clamp255(double value) {
     return static_cast<int>(std::clamp(std::lround(value), 0L, 255L));
-}
-
-// What the ECU's aim gives when it meters fuel for this signal while the air gives airSignal.
-double Mixture(double aimAfr, double airSignal, int signal) {
-    if (signal <= 0)
-        return kLeanLimitAfr; // no fuel at all
-    return std::min(kLeanLimitAfr, aimAfr * EngineModel::NeededOutput(airSignal) / signal);
 }
 
 double Bump(double x, double centre, double width) {
@@ -132,9 +127,22 @@ std::uint8_t EngineModel::Burn(int output) {
     if (fuelCut())
         afr = kLeanLimitAfr;
     else
-        afr = Mixture(throttle > kPowerThrottle ? kPowerAfr : kStoichiometricAfr, airSignal, signal);
+        afr = mixture(throttle > kPowerThrottle ? kPowerAfr : kStoichiometricAfr, signal);
     const double sensed = exhaust.Pass(afr, airSignal);
     return static_cast<std::uint8_t>(O2Reading(sensed + noise(kO2NoiseAfr), o2SensorType));
+}
+
+double EngineModel::EcuAir(double signal) const {
+    if (!nonLinearMeter)
+        return signal;
+    const double x = signal / 255;
+    return signal * (1 + kMeterCurveBend * x * x);
+}
+
+double EngineModel::mixture(double aimAfr, int signal) const {
+    if (signal <= 0)
+        return kLeanLimitAfr; // no fuel at all
+    return std::min(kLeanLimitAfr, aimAfr * EcuAir(NeededOutput(airSignal)) / EcuAir(signal));
 }
 
 std::uint8_t EngineModel::Throttle() const {

@@ -37,6 +37,10 @@ public:
     // A stock meter whose signal falls as the air flow rises. The converter reads it mirrored, so its
     // MAF index rises with the air either way, and the ECU reads the converter's output as falling.
     void SetFallingMeter(bool on) { fallingMeter = on; }
+    // An ECU whose own reading of the meter signal is not proportional: the air it assumes rises
+    // steeper towards the top of the range, as a hot-wire meter's curve does, so a change of the
+    // signal there changes the fuel more than in proportion. Off, the fuel follows the signal 1:1.
+    void SetNonLinearMeter(bool on) { nonLinearMeter = on; }
 
     // Advances the drive by one step and samples the air-flow meter.
     void Step();
@@ -59,6 +63,8 @@ public:
     // The converter output (rising with the air) at which the ECU meters the fuel the engine needs at
     // this MAF signal.
     static double NeededOutput(double maf);
+    // The air the ECU reads from a signal, on its scale; the fuel it meters is in proportion to it.
+    double EcuAir(double signal) const;
     // The O2 value a sensor of the type reads for a mixture.
     static int O2Reading(double afr, int sensorType);
 
@@ -66,10 +72,13 @@ private:
     double noise(double amplitude);
     double airFlow() const;
     bool fuelCut() const;
+    // What the ECU's aim gives when it meters fuel for this signal while the air gives airSignal.
+    double mixture(double aimAfr, int signal) const;
 
     int o2SensorType;
     int mafSmoothing = 255;
     bool fallingMeter = false;
+    bool nonLinearMeter = false;
     int elapsedMs = 0;
     int steps = 0;
     double throttle = 18;

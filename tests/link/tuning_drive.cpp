@@ -17,26 +17,6 @@ namespace {
 
 constexpr int kTickPackets = 10;
 constexpr std::size_t kMafSmoothingEntry = parameterIndex(Parameter::SmoothMaf);
-// A sample counts as steady when the MAF is within this of the sample a correction window earlier.
-constexpr int kSteadyMaf = 3;
-
-// The converter's end of the line: what the window sends reaches the model at the simulated time.
-// The stream itself is polled from the model, so there is nothing to read or purge here.
-class ModelPort : public BytePort {
-public:
-    ModelPort(ConverterModel& model, const std::int64_t& nowMs) : model(model), nowMs(nowMs) {}
-    int Write(const std::uint8_t* data, int count) override {
-        model.Feed(std::span(data, static_cast<std::size_t>(count)), nowMs);
-        return count;
-    }
-    int Read(std::uint8_t*, int) override { return 0; }
-    void ClearInput() override {}
-    void ClearOutput() override {}
-
-private:
-    ConverterModel& model;
-    const std::int64_t& nowMs;
-};
 
 // What the main window does with the autotune messages while live data runs.
 class TuningWindow {
@@ -111,66 +91,34 @@ private:
     int applied = 0;
 };
 
-struct RangeSums {
-    int samples = 0;
-    double error = 0;
-    double afr = 0;
-    double target = 0;
-};
-
 } // namespace
 
 TuningResult DriveWithAutotune(TuningSetup setup) {
     ConverterModel model;
     model.SetO2SensorType(setup.options.SensorType);
     model.SetFallingMeter(setup.options.OutputInverted);
+    model.SetNonLinearMeter(setup.nonLinearMeter);
     std::int64_t nowMs = 0;
     ModelPort port(model, nowMs);
     TuningWindow window(port, setup.options.OutputInverted);
     // The window sends the 1:1 table before the run, as a table write would have left it.
     window.SendTables(LiveStream::Stopped);
-    // The cell the measurement looks up, kept apart so the drive's grid is consulted as the tick does.
-    TargetGridModel measuredGrid = setup.grid;
+    // Each cycle is measured on its own. The measurement looks the cell up in its own copy of the grid,
+    // so the drive's grid is consulted as the tick does.
+    std::vector<RangeMeter> meters;
 
     AutocorrState state;
     LiveCounters counters;
     LogStore store;
     sendStreamStart(port);
-    std::vector<std::uint8_t> pending;
-    bool signOfLifeSkipped = false;
-    std::array<RangeSums, kTuningRanges> sums{};
+    PacketPump pump;
     const std::int64_t driveMs = static_cast<std::int64_t>(setup.cycles) * EngineModel::kCycleMs;
-    const std::int64_t measuredFrom = driveMs - EngineModel::kCycleMs;
     for (; nowMs < driveMs; nowMs += ConverterModel::kPacketIntervalMs) {
-        const ConverterModel::Bytes bytes = model.Poll(nowMs);
-        pending.insert(pending.end(), bytes.begin(), bytes.end());
-        if (!signOfLifeSkipped && pending.size() >= LivePacket::kSize) {
-            pending.erase(pending.begin(), pending.begin() + LivePacket::kSize);
-            signOfLifeSkipped = true;
-        }
-        for (; pending.size() >= LivePacket::kSize;
-             pending.erase(pending.begin(), pending.begin() + LivePacket::kSize)) {
-            LivePacket packet;
-            std::copy_n(pending.begin(), LivePacket::kSize, packet.bytes.begin());
-            store.append(packet.toSample(false, 0));
-        }
-
+        pump.Pump(model, nowMs, store);
         const std::size_t n = store.size();
-        if (n >= kCorrectionWindowSamples && nowMs >= measuredFrom && model.Engine().PartLoad()) {
-            const std::vector<LogSample> recent = store.newest(kCorrectionWindowSamples);
-            const LogSample& sample = recent.back();
-            const int maf = sample[LogSeries::MAF];
-            if (std::abs(maf - recent.front()[LogSeries::MAF]) <= kSteadyMaf) {
-                const double target = setup.targetAfr(
-                    measuredGrid.TargetAt(sample[LogSeries::TPS], RpmFromPeriod(sample[LogSeries::RPM])));
-                RangeSums& range = sums[static_cast<std::size_t>(maf / kTuningRangeWidth)];
-                const double afr = model.Engine().Afr();
-                range.error += std::abs(afr - target);
-                range.afr += afr;
-                range.target += target;
-                ++range.samples;
-            }
-        }
+        if (nowMs % EngineModel::kCycleMs == 0)
+            meters.emplace_back(setup.grid, setup.targetAfr);
+        meters.back().Measure(store, model.Engine());
         if (n < kAutocorrMinSamples || n % kTickPackets != 0)
             continue;
         AutocorrDecision decision;
@@ -188,12 +136,9 @@ TuningResult DriveWithAutotune(TuningSetup setup) {
     }
 
     TuningResult result;
-    for (std::size_t r = 0; r < sums.size(); ++r) {
-        const RangeSums& s = sums[r];
-        if (s.samples == 0)
-            continue;
-        result.ranges[r] = {s.samples, s.error / s.samples, s.afr / s.samples, s.target / s.samples};
-    }
+    for (const RangeMeter& meter : meters)
+        result.rangesByCycle.push_back(meter.Figures());
+    result.ranges = result.rangesByCycle.back();
     result.learned = window.Table().content().LearnedValues;
     result.applied = window.Applied();
     result.smoothingBox = window.SmoothingBox();

@@ -5,32 +5,24 @@
 // over the converter's own commands. No port and no clock.
 
 #include "autocorrection.h"
+#include "model_drive.h"
 #include "table_image.h"
 #include "target_grid_model.h"
 
 #include <array>
-#include <functional>
-
-inline constexpr int kTuningRangeWidth = 32;
-inline constexpr int kTuningRanges = MafCount / kTuningRangeWidth;
+#include <vector>
 
 struct TuningSetup {
     AutocorrOptions options; // the sensor type and the output direction included
     TargetGridModel grid;    // calibrated and filled
-    // The mixture the grid cell aims at, as an air-fuel ratio.
-    std::function<double(const TargetGridModel::Choice&)> targetAfr;
+    TargetAfr targetAfr;
     int cycles = 1; // of the engine's drive
-};
-
-// Steady part-load samples of one MAF range in the last cycle of a drive.
-struct RangeFigures {
-    int samples = 0;
-    double meanError = 0; // mean |AFR - target AFR| of the mixture burnt
-    double meanAfr = 0;
-    double meanTargetAfr = 0;
+    bool nonLinearMeter = false; // EngineModel::SetNonLinearMeter
 };
 
 struct TuningResult {
+    // Steady part-load samples of each MAF range in each cycle of the drive, and in its last.
+    std::vector<std::array<RangeFigures, kTuningRanges>> rangesByCycle;
     std::array<RangeFigures, kTuningRanges> ranges;
     MafValues learned{};
     int applied = 0;      // corrections committed into the table

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,7 @@ struct TuningCase {
     Targets targets;
     bool inverted;
     bool smoothing;
+    bool nonLinearMeter = false;
 };
 
 const TuningCase kCases[] = {
@@ -38,6 +40,8 @@ const TuningCase kCases[] = {
     {"ZeroToFiveVolt", 2, Targets::Uniform, false, true},
     {"InnovateMtxLFalling", 1, Targets::Uniform, true, true},
     {"InnovateMtxLGridSmoothingOff", 1, Targets::Grid, false, false},
+    {"InnovateMtxLNonLinearMeter", 1, Targets::Uniform, false, true, true},
+    {"ZeroToFiveVoltNonLinearMeter", 2, Targets::Uniform, false, true, true},
 };
 
 // Richer as the load rises, leaner at light cruise, stoichiometric at idle.
@@ -76,6 +80,7 @@ TuningSetup SetupFor(const TuningCase& c, bool tune, int cycles) {
         }
     }
     setup.cycles = cycles;
+    setup.nonLinearMeter = c.nonLinearMeter;
     return setup;
 }
 
@@ -84,6 +89,18 @@ int LearnedIn(const MafValues& learned, int range) {
     for (int maf = range * kTuningRangeWidth; maf < (range + 1) * kTuningRangeWidth; ++maf)
         count += learned[static_cast<std::size_t>(maf)] != 0 ? 1 : 0;
     return count;
+}
+
+// The first cycle (counted from 1) from which on the range's mean mixture stays within the band.
+std::string FirstCycleInBand(const TuningResult& result, int range) {
+    int first = 0;
+    for (std::size_t cycle = result.rangesByCycle.size(); cycle-- > 0;) {
+        const RangeFigures& f = result.rangesByCycle[cycle][static_cast<std::size_t>(range)];
+        if (f.samples == 0 || std::abs(f.meanAfr - f.meanTargetAfr) > kBand)
+            break;
+        first = static_cast<int>(cycle) + 1;
+    }
+    return first ? std::to_string(first) : "never";
 }
 
 class Tuning : public testing::TestWithParam<TuningCase> {};
@@ -110,9 +127,9 @@ TEST_P(Tuning, LearnsTheVisitedMafRangesAndBringsTheMixtureTowardsItsTargets) {
                             (r + 1) * kTuningRangeWidth - 1, learned);
             continue;
         }
-        std::printf("  %3d..%3d  %2d  %.2f -> %.2f  %.2f (%.2f)\n", r * kTuningRangeWidth,
-                    (r + 1) * kTuningRangeWidth - 1, learned, b.meanError, a.meanError, a.meanAfr,
-                    a.meanTargetAfr);
+        std::printf("  %3d..%3d  %2d  %.2f -> %.2f  %.2f (%.2f), mean within the band from cycle %s\n",
+                    r * kTuningRangeWidth, (r + 1) * kTuningRangeWidth - 1, learned, b.meanError, a.meanError,
+                    a.meanAfr, a.meanTargetAfr, FirstCycleInBand(after, r).c_str());
         ++visited;
         EXPECT_GT(learned, 0) << r;
         EXPECT_GE(a.samples, kVisitedSamples) << r;
