@@ -31,10 +31,13 @@ bool plausible(int o2, int sensorType) {
     return o2 > 0 && o2 < 255;
 }
 
-// What a sensor reads when there is no fuel: the wide-band types their lean end, the voltage types
-// almost nothing.
+// What a sensor reads when there is no fuel: the wide-band types their lean end, the 0-5V signal
+// almost nothing. A narrow-band sensor reads as low for any lean mixture, so its reading tells no fuel
+// cut.
 bool atLeanLimit(int o2, int sensorType) {
-    return isAfrSensor(sensorType) ? o2 >= 200 : o2 <= 5;
+    if (isAfrSensor(sensorType))
+        return o2 >= 200;
+    return sensorType == 2 && o2 <= 5;
 }
 
 // The change of the signal the ECU reads that would have met the target, for the signal it read.

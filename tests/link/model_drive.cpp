@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -47,6 +48,20 @@ void RangeMeter::Measure(const LogStore& store, const EngineModel& engine) {
     range.afr += engine.Afr();
     range.target += target;
     ++range.samples;
+}
+
+TargetGridModel SimulatedEngineGrid(int sensorType, const TargetAfr& targetAfr) {
+    TargetGridModel grid;
+    grid.setCalibration(kSimulatedTpsMin, kSimulatedTpsMax);
+    for (int row = 0; row < 10; ++row)
+        grid.setCell(TargetGridModel::kHeaderColumn, row, std::to_string(kThrottleHeaders[row]));
+    for (int column = 1; column <= 10; ++column)
+        grid.setCell(column, TargetGridModel::kHeaderRow, std::to_string(kSpeedHeaders[column - 1]));
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 1; column <= 10; ++column)
+            grid.setCell(column, row, std::to_string(EngineModel::O2Reading(targetAfr({column, row, 0}), sensorType)));
+    }
+    return grid;
 }
 
 std::array<RangeFigures, kTuningRanges> RangeMeter::Figures() const {

@@ -46,6 +46,16 @@ private:
 // The mixture the grid cell aims at, as an air-fuel ratio.
 using TargetAfr = std::function<double(const TargetGridModel::Choice&)>;
 
+// What the throttle calibration finds on the simulated engine.
+inline constexpr int kSimulatedTpsMin = 18;
+inline constexpr int kSimulatedTpsMax = 245;
+inline constexpr int kThrottleHeaders[] = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
+inline constexpr int kSpeedHeaders[] = {0, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000};
+
+// A grid calibrated for the simulated engine, with the headers above and each cell aiming at the
+// mixture targetAfr gives it, in the sensor's units.
+TargetGridModel SimulatedEngineGrid(int sensorType, const TargetAfr& targetAfr);
+
 // Steady part-load samples of one MAF range.
 struct RangeFigures {
     int samples = 0;

@@ -19,8 +19,6 @@ constexpr int kTunedCycles = 11;
 constexpr int kVisitedSamples = 200;
 constexpr double kBand = 0.3; // AFR
 constexpr double kShrink = 3;
-constexpr int kThrottleHeaders[] = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
-constexpr int kSpeedHeaders[] = {0, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000};
 
 enum class Targets { Uniform, Grid };
 
@@ -64,21 +62,11 @@ TuningSetup SetupFor(const TuningCase& c, bool tune, int cycles) {
                      .SmoothingEnabled = tune && c.smoothing,
                      .OutputInverted = c.inverted,
                      .SensorType = c.sensorType};
-    setup.grid.setCalibration(18, 245); // what the throttle calibration finds on this engine
-    for (int row = 0; row < 10; ++row)
-        setup.grid.setCell(TargetGridModel::kHeaderColumn, row, std::to_string(kThrottleHeaders[row]));
-    for (int column = 1; column <= 10; ++column)
-        setup.grid.setCell(column, TargetGridModel::kHeaderRow, std::to_string(kSpeedHeaders[column - 1]));
     if (c.targets == Targets::Grid)
         setup.targetAfr = GridAfr;
     else
         setup.targetAfr = [](const TargetGridModel::Choice&) { return EngineModel::kStoichiometricAfr; };
-    for (int row = 0; row < 10; ++row) {
-        for (int column = 1; column <= 10; ++column) {
-            const double afr = setup.targetAfr({column, row, 0});
-            setup.grid.setCell(column, row, std::to_string(EngineModel::O2Reading(afr, c.sensorType)));
-        }
-    }
+    setup.grid = SimulatedEngineGrid(c.sensorType, setup.targetAfr);
     setup.cycles = cycles;
     setup.nonLinearMeter = c.nonLinearMeter;
     return setup;
