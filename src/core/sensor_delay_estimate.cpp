@@ -18,18 +18,18 @@ constexpr std::size_t kLevelSamples = 50;
 constexpr std::size_t kSettledFrom = 100;
 // Smaller moves of the reading are taken for noise, not for the fuel being cut or restored.
 constexpr double kSmallestMove = 16;
-constexpr double kResponseShare = 0.2;
+constexpr double kResponseShare = 0.5;
 
 class StepFinder {
 public:
     StepFinder(const RecordedRun& run, const LogCorrectionContext& context) : run(run), context(context) {}
 
-    void collect(std::vector<int>& delays) const {
+    void collect(std::size_t runIndex, std::vector<ThrottleStep>& steps) const {
         for (std::size_t j = kSteadyBefore; j + kSteadyAfter <= run.size(); ++j) {
             if (idle(j) != idle(j - 1) && atSpeed(j - 1) && atSpeed(j) && steady(j - kSteadyBefore, j) &&
                 steady(j, j + kSteadyAfter)) {
                 if (const auto delay = responseDelay(j))
-                    delays.push_back(*delay);
+                    steps.push_back({runIndex, j, *delay});
             }
         }
     }
@@ -73,10 +73,17 @@ private:
 
 } // namespace
 
+std::vector<ThrottleStep> throttleSteps(std::span<const RecordedRun> runs, const LogCorrectionContext& context) {
+    std::vector<ThrottleStep> steps;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        StepFinder(runs[r], context).collect(r, steps);
+    return steps;
+}
+
 std::optional<DelayEstimate> estimateSensorDelay(std::span<const RecordedRun> runs, const LogCorrectionContext& context) {
     std::vector<int> delays;
-    for (const RecordedRun& run : runs)
-        StepFinder(run, context).collect(delays);
+    for (const ThrottleStep& step : throttleSteps(runs, context))
+        delays.push_back(step.responseMs);
     if (delays.empty())
         return std::nullopt;
     const auto middle = delays.begin() + static_cast<std::ptrdiff_t>((delays.size() - 1) / 2);

@@ -4,11 +4,15 @@
 #include "log_correction_drive.h"
 
 #include "converter_model.h"
+#include "converter_protocol.h"
+#include "exhaust_path.h"
 #include "oxygen_sensor.h"
+#include "sensor_delay_estimate.h"
 #include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -109,6 +113,39 @@ TEST_P(TuningFromRecordedDrives, BringsEveryVisitedRangeToItsTarget) {
     }
     EXPECT_GE(visited, 4);
     EXPECT_GT(reports.front().changedPoints, 0);
+}
+
+// The sensor delay estimated from a drive's throttle steps comes within 50 ms of the exhaust's known
+// transport delay at those steps.
+TEST(SensorDelayEstimate, FindsTheSimulatedExhaustsDelay) {
+    for (const CorrectionCase& c : kCases) {
+        ConverterModel model;
+        model.SetO2SensorType(c.sensorType);
+        std::int64_t nowMs = 0;
+        LogStore store;
+        ModelPort port(model, nowMs);
+        sendStreamStart(port);
+        PacketPump pump;
+        for (; nowMs < EngineModel::kCycleMs; nowMs += ConverterModel::kPacketIntervalMs)
+            pump.Pump(model, nowMs, store);
+        const RecordedRun runs[] = {recordedRun(store.lock())};
+        const TargetAfr stoichiometric = [](const TargetGridModel::Choice&) { return EngineModel::kStoichiometricAfr; };
+        const LogCorrectionContext context{.sensorType = c.sensorType,
+                                           .targets = TargetLookup(SimulatedEngineGrid(c.sensorType, stoichiometric))};
+
+        const std::vector<ThrottleStep> steps = throttleSteps(runs, context);
+        std::vector<int> known;
+        for (const ThrottleStep& step : steps)
+            known.push_back(ExhaustPath::DelayMs(runs[0][step.sample].maf));
+        ASSERT_FALSE(known.empty()) << c.name;
+        std::sort(known.begin(), known.end());
+        const int knownDelay = known[(known.size() - 1) / 2];
+        const std::optional<DelayEstimate> estimate = estimateSensorDelay(runs, context);
+        ASSERT_TRUE(estimate) << c.name;
+        std::printf("%s: %d steps, estimate %d ms, known delay %d ms\n", c.name, estimate->steps, estimate->delayMs,
+                    knownDelay);
+        EXPECT_NEAR(estimate->delayMs, knownDelay, 50) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorTypes, TuningFromRecordedDrives, testing::ValuesIn(kCases),
