@@ -4,6 +4,7 @@
 #include "dashboard_page.h"
 #include "firmware_page.h"
 #include "live_run.h"
+#include "log_correction_page.h"
 #include "log_page.h"
 #include "main_page.h"
 #include "sound_folder.h"
@@ -33,6 +34,8 @@ void TLanguageSwitch::ApplyLanguage(int index) {
                   language);
     SetTabCaption(objects.tablePageControl, &objects.tableComparePage,
                   {"Утилита сранения таблиц", "Comparison"}, language);
+    SetTabCaption(objects.tablePageControl, &objects.logCorrectionPage, {"Коррекция по логу", "Log correction"},
+                  language);
     SetTabCaption(objects.pageControl1, &objects.setupPage, {"Параметры автообучения", "Autotuning options"},
                   language);
     SetTabCaption(objects.pageControl1, &objects.firmwarePage, {"Обновление прошивки", "Firmware Update"},
@@ -41,6 +44,7 @@ void TLanguageSwitch::ApplyLanguage(int index) {
     objects.tableGraphPage.ApplyLanguage(language);
     objects.tableComparePage.ApplyLanguage(language);
     objects.logPage.ApplyLanguage(language);
+    objects.logCorrectionPage.ApplyLanguage(language);
     objects.dashboardPage.ApplyLanguage(language);
     objects.setupPage.ApplyLanguage(language);
     objects.firmwarePage.ApplyLanguage(language);

@@ -14,6 +14,7 @@ class TAutotuningSetupPage;
 class TDashboardPage;
 class TFirmwarePage;
 class TLiveRun;
+class TLogCorrectionPage;
 class TLogPage;
 class TMainPage;
 class TTableComparePage;
@@ -29,6 +30,7 @@ public:
         TTableGraphPage& tableGraphPage;
         TTableComparePage& tableComparePage;
         TLogPage& logPage;
+        TLogCorrectionPage& logCorrectionPage;
         TDashboardPage& dashboardPage;
         TAutotuningSetupPage& setupPage;
         TFirmwarePage& firmwarePage;

@@ -10,6 +10,7 @@
 #include "language_switch.h"
 #include "live_run.h"
 #include "log.h"
+#include "log_correction_page.h"
 #include "log_page.h"
 #include "main_page.h"
 #include "o2_target_grid.h"
@@ -114,6 +115,7 @@ void TForm1::CreatePages() {
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});
+    logCorrectionPage = new TLogCorrectionPage({*log, *workingTable, *targetGrid, *setupPage, *dashboardPage});
     const auto shareBarColours = [this] {
         targetGrid->SetHeaderColours(dashboardPage->ThrottleBarColour(), dashboardPage->SpeedBarColour());
     };
@@ -140,6 +142,7 @@ void TForm1::PutPagesIntoTabs() {
     QTabWidget* tablePageControl = PageControl("TablePageControl", 30);
     tablePageControl->addTab(tableGraphPage, "График таблицы замены");
     tablePageControl->addTab(tableComparePage, "Устилита сравнения таблиц");
+    tablePageControl->addTab(logCorrectionPage, "Коррекция по логу");
 
     QTabWidget* pageControl1 = PageControl("PageControl1", 30);
     pageControl1->tabBar()->setExpanding(false);
@@ -167,7 +170,7 @@ void TForm1::PutPagesIntoTabs() {
 
     languageSwitch = std::make_unique<TLanguageSwitch>(TLanguageSwitch::Objects{
         *mainPageControl, *tablePageControl, *pageControl1, *mainPage, *tableGraphPage, *tableComparePage,
-        *logPage, *dashboardPage, *setupPage, *firmwarePage, *liveRun});
+        *logPage, *logCorrectionPage, *dashboardPage, *setupPage, *firmwarePage, *liveRun});
     connect(mainPage, &TMainPage::LanguageChosen, this,
             [this](int index) { languageSwitch->ApplyLanguage(index); });
 }
@@ -193,6 +196,7 @@ void TForm1::FormClose() {
         }
     }
     settings->SaveAtClose();
+    logCorrectionPage->SaveSettingsAtClose();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

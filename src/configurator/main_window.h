@@ -21,6 +21,7 @@ class TableBackups;
 class TKeyPreview;
 class TLanguageSwitch;
 class TLiveRun;
+class TLogCorrectionPage;
 class TLogPage;
 class TMainPage;
 class TRXTX;
@@ -56,6 +57,7 @@ public:
     TTableGraphPage* TableGraphPage() const { return tableGraphPage; }
     TTableComparePage* TableComparePage() const { return tableComparePage; }
     TLogPage* LogPage() const { return logPage; }
+    TLogCorrectionPage* LogCorrectionPage() const { return logCorrectionPage; }
     TDashboardPage* DashboardPage() const { return dashboardPage; }
     TAutotuningSetupPage* SetupPage() const { return setupPage; }
     TFirmwarePage* FirmwarePage() const { return firmwarePage; }
@@ -86,6 +88,7 @@ private:
     TTableGraphPage* tableGraphPage = nullptr;
     TTableComparePage* tableComparePage = nullptr;
     TLogPage* logPage = nullptr;
+    TLogCorrectionPage* logCorrectionPage = nullptr;
     TDashboardPage* dashboardPage = nullptr;
     TAutotuningSetupPage* setupPage = nullptr;
     TFirmwarePage* firmwarePage = nullptr;

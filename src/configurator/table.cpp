@@ -110,6 +110,11 @@ void Table::Undo() {
         ShowParameters(TableSet::Second);
 }
 
+void Table::ReplaceOutputs(bool table2, const MafOutputs& outputs) {
+    model.ReplaceOutputs(table2, outputs);
+    Redraw();
+}
+
 void Table::Redraw() {
     if (!chart)
         return;
@@ -133,6 +138,7 @@ void Table::Redraw() {
         fill(model.image(TableSet::Second), TableCurve::Set2Tab1, TableCurve::Set2Tab2);
     chart->Plot()->replot();
     RedrawDashboard();
+    emit Redrawn();
 }
 
 void Table::SetupDashboard(QCustomPlot* plot) {

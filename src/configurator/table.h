@@ -58,6 +58,9 @@ public:
     void TakeSnapshot() { model.TakeSnapshot(); }
     // Restores the snapshot, and the boxes show its parameters: writing and saving read the boxes.
     void Undo();
+    // The outputs given replace those of table 1 or table 2 of the first set as one edit that Undo
+    // takes back.
+    void ReplaceOutputs(bool table2, const MafOutputs& outputs);
     void Redraw();
 
     // The dashboard (working table only): the table in effect at the live throttle, the learned
@@ -101,6 +104,8 @@ public:
 signals:
     // Why a table file was not saved or loaded; the window's presenter shows it.
     void Reported(const QString& text, MessageKind kind);
+    // The chart shows the table anew: it was edited, loaded, read or undone.
+    void Redrawn();
 
 private:
     std::string ThresholdText() const;

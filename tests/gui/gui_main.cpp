@@ -2,6 +2,7 @@
 // folders are a fresh temporary folder of this process (ctest runs test processes side by side), and
 // each test starts without a settings file, as a first start does.
 #include "headless_application.h"
+#include "log_correction_settings_store.h"
 #include "program_identity.h"
 #include "settings.h"
 
@@ -12,7 +13,10 @@
 namespace {
 
 class FirstStartEachTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { QFile::remove(TSettings::UserSettingsFile()); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QFile::remove(TSettings::UserSettingsFile());
+        QFile::remove(LogCorrectionSettingsStore::File());
+    }
 };
 
 } // namespace

@@ -49,6 +49,22 @@ const Caption ControlCaptions[] = {
     {"RadioButtonVRise", "Выходное напряжение растет", "Output voltage rising"},
     {"RadioButtonVFall", "Выходное напряжение падает (INVERT)", "Output voltage falling (INVERT)"},
     {"ButtonCalibrate", "Калибровка", "Calibration"},
+    {"ButtonLogCorrectionApply", "Применить к рабочей таблице", "Apply to the working table"},
+    {"ButtonLogCorrectionEstimateDelay", "Оценить по поездке", "Estimate from the drive"},
+    {"RadioButtonLogCorrectionTable1", "Таблица 1", "Table 1"},
+    {"RadioButtonLogCorrectionTable2", "Таблица 2", "Table 2"},
+    {"LabelLogCorrectionDelay", "Задержка датчика, мс (по умолчанию 200)", "Sensor delay, ms (default 200)"},
+    {"LabelLogCorrectionStrength", "Сила, % (50)", "Strength, % (50)"},
+    {"LabelLogCorrectionMaxStep", "Наибольший шаг на точку (8)", "Largest step per point (8)"},
+    {"LabelLogCorrectionMinSamples", "Наименьшее число выборок на точку (30)", "Fewest samples per point (30)"},
+    {"LabelLogCorrectionThrottleRate", "Дроссель быстрее, %/с (10)", "Throttle faster than, %/s (10)"},
+    {"CheckBoxLogCorrectionIdle", "Без принудительного ХХ и отсечки", "Leave out forced idle and fuel cut"},
+    {"CheckBoxLogCorrectionFullThrottle", "Без полного газа (> 95 %)", "Leave out full throttle (> 95 %)"},
+    {"CheckBoxLogCorrectionTransients", "Без переходных режимов", "Leave out transients"},
+    {"CheckBoxLogCorrectionRunStart", "Без первых 10 с поездки", "Leave out the first 10 s of a drive"},
+    {"CheckBoxLogCorrectionO2Range", "Без неправдоподобных O2", "Leave out implausible O2"},
+    {"CheckBoxLogCorrectionLearned", "Не трогать обученные точки", "Leave learned points alone"},
+    {"CheckBoxLogCorrectionCoolant", "Без холодного двигателя, ECT ниже (выкл.)", "Leave out a cold engine, ECT below (off)"},
     {"RadioButtonTPSN", "Отображать в N", "Show as ADC N"},
     {"RadioButtonTPSPercent", "Отображать в %", "Show as % "},
     {"ButtonFillLoadTableWithO2RefValue", "Заполнить таблицу значением O2Ref", "Fill table with O2Ref value"},
@@ -86,6 +102,7 @@ const TabCaption TabCaptions[] = {
     {"MainPageControl", "SetupTabSheet", "Настройки", "Options/Setup"},
     {"TablePageControl", "TabSheetTableGraph", "График таблицы замены", "Table Graph"},
     {"TablePageControl", "TabSheetTableCompare", "Утилита сранения таблиц", "Comparison"},
+    {"TablePageControl", "TabSheetLogCorrection", "Коррекция по логу", "Log correction"},
     {"PageControl1", "TabSheetAutotuningSetup", "Параметры автообучения", "Autotuning options"},
     {"PageControl1", "TabSheetFirmwareUpdate", "Обновление прошивки", "Firmware Update"},
 };
@@ -96,6 +113,7 @@ struct MenuCaptions {
 };
 
 const MenuCaptions Menus[] = {
+    {"ActionMainMenuBarLogCorrection", {{"Добавить лог…", "Add log…"}, {"Убрать добавленные логи", "Remove added logs"}}},
     {"ActionMainMenuBarLogGraph",
      {{"Открыть", "Open"},
       {"Сохранить", "Save"},

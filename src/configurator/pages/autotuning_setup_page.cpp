@@ -250,6 +250,10 @@ void TAutotuningSetupPage::SetSensorTypeEnabled(bool enabled) {
     ComboBoxO2->setEnabled(enabled);
 }
 
+QString TAutotuningSetupPage::SensorName() const {
+    return ComboBoxO2->currentText();
+}
+
 void TAutotuningSetupPage::CopyOptionsTo(AutocorrOptions& options) const {
     options.OutputInverted = RadioButtonVFall->isChecked();
     options.IdleRpm = IntegerOf(MaskEditForcedIdleRpm);

@@ -55,6 +55,7 @@ public:
 
     // The item index of the sensor selector (-1 for none).
     int SensorType() const;
+    QString SensorName() const;
     // Selects a sensor type without its change handler: the reference value stays as it was.
     void SelectSensorTypeQuietly(int index);
     // The sensor cannot change while a run reads it.
