@@ -7,8 +7,11 @@
 #include "target_grid_model.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -58,18 +61,48 @@ std::string zeroPadded(std::size_t value, std::size_t width) {
     return std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
 }
 
-// Seconds with three decimals.
-void appendTime(std::string& row, std::size_t index) {
-    row += std::to_string(index / kSamplesPerSecond);
-    row += '.';
-    row += zeroPadded(index % kSamplesPerSecond * kMsPerSample, 3);
+void appendNumber(std::string& text, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
+
+// Seconds with three decimals.
+void appendTime(std::string& text, std::size_t index) {
+    appendNumber(text, static_cast<long long>(index / kSamplesPerSecond));
+    const std::size_t ms = index % kSamplesPerSecond * kMsPerSample;
+    const char decimals[] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    text.append(decimals, sizeof decimals);
+}
+
+// The text of every byte value worked out once: a long log repeats them millions of times. A value
+// outside a byte, which no packet or file gives, is worked out when met.
+class ByteTexts {
+public:
+    explicit ByteTexts(std::function<std::string(int)> textOf) : textOf(std::move(textOf)) {
+        for (int value = 0; value < 256; ++value)
+            texts[static_cast<std::size_t>(value)] = this->textOf(value);
+    }
+    void append(std::string& text, int value) const {
+        if (value >= 0 && value < 256)
+            text += texts[static_cast<std::size_t>(value)];
+        else
+            text += textOf(value);
+    }
+
+private:
+    std::function<std::string(int)> textOf;
+    std::array<std::string, 256> texts;
+};
 
 // Writes the headings, then the sample rows, keeping what every row needs.
 class Writer {
 public:
     Writer(const TableOutput& tab, const MslExport& how)
-        : tab(tab), how(how), afr(isAfrSensor(how.sensorType)) {}
+        : tab(tab), how(how), afr(isAfrSensor(how.sensorType)),
+          throttle([&how](int raw) { return std::to_string(tpsPercentOf(raw, how.tpsMin, how.tpsMax)); }),
+          enrichment([](int value) { return shortestDecimalText(enrichmentPercent(value), '.'); }),
+          o2([this](int raw) { return afr ? afrText(raw, '.') : o2VoltsText(raw, '.'); }) {}
 
     void appendHeader(std::string& text) const {
         text += '"' + how.program + "\"\n";
@@ -88,7 +121,8 @@ public:
 
     void appendRow(std::string& text, std::size_t index, const LogSample& sample) const {
         for (std::size_t k = 0; k < kChannels.size(); ++k) {
-            text += k == 0 ? "" : "\t";
+            if (k > 0)
+                text += '\t';
             appendValue(text, kChannels[k], index, sample);
         }
         text += '\n';
@@ -101,40 +135,41 @@ private:
             appendTime(text, index);
             return;
         case Channel::Maf:
-            text += std::to_string(sample[LogSeries::MAF]);
+            appendNumber(text, sample[LogSeries::MAF]);
             return;
         case Channel::Tps:
-            text += std::to_string(tpsPercentOf(sample[LogSeries::TPS], how.tpsMin, how.tpsMax));
+            throttle.append(text, sample[LogSeries::TPS]);
             return;
         case Channel::Converter:
-            text += std::to_string(sample[LogSeries::Converter]);
+            appendNumber(text, sample[LogSeries::Converter]);
             return;
         case Channel::Tab:
-            text += std::to_string(drawnValue(ChartSeries::Tab, sample, tab));
+            appendNumber(text, drawnValue(ChartSeries::Tab, sample, tab));
             return;
         case Channel::Enrichment:
-            text += shortestDecimalText(enrichmentPercent(sample[LogSeries::Enrichment]), '.');
+            enrichment.append(text, sample[LogSeries::Enrichment]);
             return;
         case Channel::Rpm:
-            text += std::to_string(loggedRpm(sample[LogSeries::RPM]));
+            appendNumber(text, loggedRpm(sample[LogSeries::RPM]));
             return;
         case Channel::O2:
-            text += o2Text(sample[LogSeries::O2]);
+            o2.append(text, sample[LogSeries::O2]);
             return;
         case Channel::Correction:
-            text += std::to_string(sample[LogSeries::Corr]);
+            appendNumber(text, sample[LogSeries::Corr]);
             return;
         case Channel::O2Smoothed:
-            text += o2Text(sample[LogSeries::O2SM]);
+            o2.append(text, sample[LogSeries::O2SM]);
             return;
         }
     }
 
-    std::string o2Text(int raw) const { return afr ? afrText(raw, '.') : o2VoltsText(raw, '.'); }
-
     const TableOutput& tab;
     const MslExport& how;
     const bool afr;
+    const ByteTexts throttle;
+    const ByteTexts enrichment;
+    const ByteTexts o2;
 };
 
 } // namespace
@@ -152,6 +187,8 @@ std::string markTimeText(std::size_t index) {
 std::string encodeLogMsl(const LogStore::View& store, const TableOutput& tab, const MslExport& how) {
     const Writer writer(tab, how);
     std::string text;
+    // About 50 characters a row: one allocation for the whole log.
+    text.reserve(256 + store.size() * 56);
     writer.appendHeader(text);
     std::size_t marks = 0;
     bool markerBefore = false;
