@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include <exception>
+
 namespace {
 
 constexpr char ChartPictureSaveError[] = "Chart picture save error\n\nОшибка сохранения картинки графика";
@@ -90,6 +92,9 @@ void TLogPage::LogChartExportPngSaveDialogCanClose(const QString& fileName, bool
         SaveChartPng(*ChartLog, sizeDialog.PictureSize(), fileName);
     } catch (const FileError& failure) {
         ShowMessage(SaveFailureText(ChartPictureSaveError, failure));
+    } catch (const std::exception&) {
+        // Memory for a large picture, for one: the picture is not saved, and the user is told so.
+        ShowMessage(ChartPictureSaveError);
     }
 }
 
