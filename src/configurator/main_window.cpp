@@ -16,6 +16,7 @@
 #include "o2_target_grid.h"
 #include "path_text.h"
 #include "platform_disk_sync.h"
+#include "program_identity.h"
 #include "report_presenter.h"
 #include "rxtx.h"
 #include "settings.h"
@@ -66,7 +67,7 @@ QWidget* SheetOf(const char* name, QTabWidget* inner) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
-    setWindowTitle("ZarniConfigurator V3.6A");
+    setWindowTitle(kConfiguratorCaption);
     // Every window of the program, message boxes included, uses the base font.
     QApplication::setFont(BaseFont());
     resize(727, 555);
@@ -111,7 +112,8 @@ void TForm1::CreatePages() {
     mainPage = new TMainPage(*actions, *bus, *workingTable);
     tableGraphPage = new TTableGraphPage(*actions, *workingTable);
     tableComparePage = new TTableComparePage(*actions, *comparisonTable);
-    logPage = new TLogPage(*actions, *log);
+    // The setup page, created below, holds the sensor selector before anyone can export.
+    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); });
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});

@@ -1,8 +1,8 @@
 #include "log_csv.h"
 
+#include "file_extension.h"
 #include "file_io.h"
-#include "live_processing.h"
-#include "log_view.h"
+#include "numbers.h"
 
 #include <cstdint>
 #include <span>
@@ -18,6 +18,17 @@ void appendTime(std::string& row, std::size_t index) {
     row += std::to_string(hundredths);
 }
 
+std::string valueText(ChartSeries series, const LogSample& sample, const TableOutput& tab) {
+    switch (series) {
+    case ChartSeries::Rpm:
+        return std::to_string(loggedRpm(sample[LogSeries::RPM]));
+    case ChartSeries::Enrichment:
+        return shortestDecimalText(enrichmentPercent(sample[LogSeries::Enrichment]), '.');
+    default:
+        return std::to_string(drawnValue(series, sample, tab));
+    }
+}
+
 } // namespace
 
 std::string encodeLogCsv(const LogStore::View& store, const TableOutput& tab) {
@@ -26,11 +37,8 @@ std::string encodeLogCsv(const LogStore::View& store, const TableOutput& tab) {
         const LogSample& sample = store[index];
         appendTime(csv, index);
         for (int series = 0; series < kChartSeriesCount; ++series) {
-            const int value = ChartSeries(series) == ChartSeries::Rpm
-                                  ? (sample[LogSeries::RPM] == 0 ? 0 : RpmFromPeriod(sample[LogSeries::RPM]))
-                                  : drawnValue(ChartSeries(series), sample, tab);
             csv += ',';
-            csv += std::to_string(value);
+            csv += valueText(ChartSeries(series), sample, tab);
         }
         csv += '\n';
     }
@@ -46,10 +54,7 @@ std::optional<std::filesystem::path> saveLogCsv(const std::filesystem::path& nam
             return std::nullopt;
         csv = encodeLogCsv(view, tab);
     }
-    std::filesystem::path target = name;
-    const std::string text = name.string();
-    if (text.size() < 4 || text.compare(text.size() - 4, 4, ".csv") != 0)
-        target = std::filesystem::path(text + ".csv");
+    const std::filesystem::path target = withExtension(name, ".csv");
     saveFileReplacing(target, std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     return target;
 }

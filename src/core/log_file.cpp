@@ -1,6 +1,7 @@
 #include "log_file.h"
 
 #include "file_error_message.h"
+#include "file_extension.h"
 #include "file_io.h"
 
 #include <algorithm>
@@ -203,12 +204,7 @@ std::optional<LogTpsRange> appendLogFile(std::span<const std::uint8_t> bytes, Lo
 }
 
 fs::path withLogExtension(const fs::path& name) {
-    const fs::path::string_type extension = fs::path(".log").native();
-    const fs::path::string_type& text = name.native();
-    if (text.size() >= extension.size() &&
-        text.compare(text.size() - extension.size(), extension.size(), extension) == 0)
-        return name;
-    return fs::path(text + extension);
+    return withExtension(name, ".log");
 }
 
 std::optional<fs::path> saveLogFile(const fs::path& name, LogStore& store, LogTpsRange tps) {

@@ -58,7 +58,7 @@ long indexAtSeconds(double seconds) {
     return static_cast<long>(seconds * 1000.0 + 1e-6) / kSampleMs;
 }
 
-int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab) {
+int drawnValue(ChartSeries series, const LogSample& sample, const TableOutput& tab) {
     switch (series) {
     case ChartSeries::Maf:
         return sample[LogSeries::MAF];
@@ -71,9 +71,9 @@ int drawnValue(ChartSeries series, const LogSample& sample, const std::function<
     case ChartSeries::Marker:
         return sample[LogSeries::Marker];
     case ChartSeries::Enrichment:
-        return roundHalfEven((sample[LogSeries::Enrichment] - 128) * 0.78125L);
+        return roundHalfEven(enrichmentPercent(sample[LogSeries::Enrichment]));
     case ChartSeries::Rpm:
-        return sample[LogSeries::RPM] == 0 ? 0 : RpmFromPeriod(sample[LogSeries::RPM]) / 100;
+        return loggedRpm(sample[LogSeries::RPM]) / 100;
     case ChartSeries::O2:
         return sample[LogSeries::O2];
     case ChartSeries::Corr:
@@ -88,6 +88,14 @@ int drawnValue(ChartSeries series, const LogSample& sample, const std::function<
         return sample[LogSeries::LogCorr];
     }
     return 0;
+}
+
+int loggedRpm(int period) {
+    return period == 0 ? 0 : RpmFromPeriod(period);
+}
+
+double enrichmentPercent(int value) {
+    return (static_cast<double>(value) - 128) * 0.78125;
 }
 
 std::optional<std::size_t> nearestDrawnPoint(const std::vector<double>& times, double time) {

@@ -56,9 +56,18 @@ std::string sampleTimeText(long index);
 // The sample at a time in seconds on the chart's time axis (negative times count as 0).
 long indexAtSeconds(double seconds);
 
-// The value series draws for a sample; tab gives the working table's output for a MAF at a raw
-// throttle value.
-int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab);
+// The working table's output for a MAF at a raw throttle value.
+using TableOutput = std::function<int(int maf, int tps)>;
+
+// The value series draws for a sample; tab gives the table's output.
+int drawnValue(ChartSeries series, const LogSample& sample, const TableOutput& tab);
+
+// The engine speed a log shows for an engine period: a period of 0 (no pulses came) is 0 rpm, not the
+// 1 rpm RpmFromPeriod gives it.
+int loggedRpm(int period);
+
+// The enrichment byte in percent at its full resolution: (value - 128) x 0.78125, exact in a double.
+double enrichmentPercent(int value);
 
 // The drawn point a time falls on: the point before the midpoint to the next point, the next one
 // from the midpoint on; before the first point the first, beyond the last point the last. times

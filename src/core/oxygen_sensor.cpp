@@ -41,7 +41,7 @@ int afrColour(int level) {
 
 // "100N 1.95V": the live read-out divides by 256, unlike the reference hint.
 std::string voltageText(int raw, char separator) {
-    return std::to_string(raw) + "N " + roundedDecimalText(raw * 5.0L / 256, 2, separator) + "V";
+    return std::to_string(raw) + "N " + o2VoltsText(raw, separator) + "V";
 }
 
 bool isDigit(char c) {
@@ -93,6 +93,14 @@ std::optional<long double> parseNumber(std::string_view text, char separator) {
 
 } // namespace
 
+std::string afrText(int raw, char separator) {
+    return roundedDecimalText(raw * 0.1L, 1, separator);
+}
+
+std::string o2VoltsText(int raw, char separator) {
+    return roundedDecimalText(raw * 5.0L / 256, 2, separator);
+}
+
 bool isAfrSensor(int sensorType) {
     return sensorType == kInnovate || sensorType == kAem;
 }
@@ -111,7 +119,7 @@ O2Reading ConvertO2(int raw, int sensorType, char separator) {
     } else if (isAfrSensor(sensorType)) {
         reading.level = truncated(255 - (raw - 73) * 1.7L);
         reading.colour = afrColour(reading.level);
-        reading.text = roundedDecimalText(raw * 0.1L, 1, separator) + "AFR";
+        reading.text = afrText(raw, separator) + "AFR";
     }
     return reading;
 }

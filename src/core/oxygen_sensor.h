@@ -29,6 +29,12 @@ struct O2Reading {
 // Types 1 and 3.
 bool isAfrSensor(int sensorType);
 
+// The numbers the read-out shows for raw: the air-fuel ratio of an AFR type (raw / 10 to 1 decimal,
+// "14.7", "15") and the volts of a voltage type (raw x 5 / 256 to 2 decimals, "1.95"), each in the
+// shortest form with the given separator.
+std::string afrText(int raw, char separator);
+std::string o2VoltsText(int raw, char separator);
+
 // The dashboard output of raw (0..255). A type without conversion gives level 0, the neutral colour
 // and an empty read-out.
 O2Reading ConvertO2(int raw, int sensorType, char separator);

@@ -35,14 +35,23 @@ void TargetGridModel::setCalibration(int min, int max) {
     tpsMax = max;
 }
 
-int TargetGridModel::TpsPercent(int rawTps) {
+int tpsPercentOf(int rawTps, int tpsMin, int tpsMax) {
     int value = rawTps > tpsMax ? tpsMax : rawTps;
     if (value < tpsMin)
         value = tpsMin;
-    resetEmptySpan();
+    if (tpsMax == tpsMin) {
+        tpsMin = 0;
+        tpsMax = kFullSpanMax;
+    }
     const auto percent =
         static_cast<float>(static_cast<long double>(value - tpsMin) * 100 / (tpsMax - tpsMin));
     return roundHalfEven(percent);
+}
+
+int TargetGridModel::TpsPercent(int rawTps) {
+    const int percent = tpsPercentOf(rawTps, tpsMin, tpsMax);
+    resetEmptySpan();
+    return percent;
 }
 
 TargetGridModel::Choice TargetGridModel::TargetAt(int rawTps, int rpm) {

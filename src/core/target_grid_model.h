@@ -15,6 +15,11 @@
 #include <string_view>
 #include <utility>
 
+// Throttle percent of a raw value with the calibration tpsMin..tpsMax (the raw values that count as
+// 0 % and 100 %): the value is clamped to the calibration, then an empty span (min = max) counts as
+// 0..255. Rounded, halves to even.
+int tpsPercentOf(int rawTps, int tpsMin, int tpsMax);
+
 class TargetGridModel {
 public:
     static constexpr int kSize = 11;

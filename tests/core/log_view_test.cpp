@@ -123,3 +123,28 @@ TEST(LogCsv, AHeaderThenARowPerSampleWithRpmInFullAndDotsWhateverTheLocale) {
     EXPECT_NE(csv.find("\n60.01,0,0,0,0,0,0,3000,0,0,0,0,0,0\n"), std::string::npos) << "sample 6001";
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6003);
 }
+
+struct EnrichmentCase {
+    int value;
+    const char* csv; // the CSV's Enrichment field
+    int drawn;       // what the chart draws: whole percent
+};
+
+class CsvEnrichment : public ::testing::TestWithParam<EnrichmentCase> {};
+
+TEST_P(CsvEnrichment, ThePercentAtTheBytesResolutionWhereTheChartRounds) {
+    const EnrichmentCase& c = GetParam();
+    LogStore store;
+    store.append(WithValue(LogSeries::Enrichment, c.value));
+    const std::string csv = encodeLogCsv(store.lock(), [](int, int) { return 0; });
+    EXPECT_EQ(csv.substr(csv.find('\n') + 1), std::string("0.00,0,0,0,0,0,") + c.csv + ",0,0,0,0,0,0,0\n");
+    EXPECT_EQ(drawnValue(ChartSeries::Enrichment, WithValue(LogSeries::Enrichment, c.value), {}), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, CsvEnrichment,
+                         ::testing::Values(EnrichmentCase{0, "-100", -100},
+                                           EnrichmentCase{1, "-99.21875", -99},
+                                           EnrichmentCase{127, "-0.78125", -1}, EnrichmentCase{128, "0", 0},
+                                           EnrichmentCase{129, "0.78125", 1},
+                                           EnrichmentCase{130, "1.5625", 2}, EnrichmentCase{192, "50", 50},
+                                           EnrichmentCase{255, "99.21875", 99}));

@@ -39,6 +39,7 @@ protected:
             samples[std::size_t(k)][LogSeries::MAF] = k % 256;
             samples[std::size_t(k)][LogSeries::RPM] = 500 + k;
             samples[std::size_t(k)][LogSeries::Corr] = -(k % 7);
+            samples[std::size_t(k)][LogSeries::Enrichment] = 128 + k % 128;
         }
         return samples;
     }
@@ -120,8 +121,8 @@ TEST_F(LogFileCommandsTest, TheRunExportsAsCsvBesideItsLog) {
     const QList<QByteArray> rows = ReadFile(PathOf("run.csv")).split('\n');
     ASSERT_EQ(rows.size(), 5) << "header, three samples, the last line's end";
     EXPECT_EQ(rows[0], "Time,MAF,TPS,Converter,Tab,Marker,Enrichment,RPM,O2,Corr,IAT,ECT,O2SM,LogCorr");
-    EXPECT_EQ(rows[2], "0.01,1,0,0,0,0,-100,2994,0,-1,0,0,0,0")
-        << "sample 1: MAF 1, period 501, a table of 0";
+    EXPECT_EQ(rows[2], "0.01,1,0,0,0,0,0.78125,2994,0,-1,0,0,0,0")
+        << "sample 1: MAF 1, enrichment one step over 0 %, period 501, a table of 0";
 }
 
 TEST_F(LogFileCommandsTest, SaveAllAsksForTheTableThenTheLogEachWithTheDateAndTimeName) {

@@ -75,5 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedSave{"Nastroiki_FileSaveAs", "mine", "mine.cfg", "Config file save error"},
                       RefusedSave{"TabFileSave", "tuned", "tuned.tab", "Tab file save error"},
                       RefusedSave{"LogFileSave", "run", "run.log", "Log file save error"},
-                      RefusedSave{"LogFileExportCsv", "run", "run.csv", "Log file save error"}),
+                      RefusedSave{"LogFileExportCsv", "run", "run.csv", "Log file save error"},
+                      RefusedSave{"LogFileExportMsl", "run", "run.msl", "Log file save error"}),
     [](const ::testing::TestParamInfo<RefusedSave>& info) { return std::string(info.param.action); });

@@ -32,6 +32,10 @@ TActions::TActions(QWidget* window) {
     LogRecordingsFolder = NamedAction("LogRecordingsFolder", "Папка записей", window);
     LogFileExportCsv =
         NamedFileAction("LogFileExportCsv", Kind::SaveAs, "Экспорт CSV", "CSV Files|*.csv", "csv", window);
+    LogFileExportMsl =
+        NamedFileAction("LogFileExportMsl", Kind::SaveAs, "Экспорт MSL", "MSL Files|*.msl", "msl", window);
+    LogChartExportPng =
+        NamedFileAction("LogChartExportPng", Kind::SaveAs, "Экспорт PNG…", "PNG Images|*.png", "png", window);
     ActionNullTable = NamedAction("ActionNullTable", "Обнулить", window);
     ActionTableOneToOne = NamedAction("ActionTableOneToOne", "Замена 1:1", window);
     ActionCopyOneToTwo = NamedAction("ActionCopyOneToTwo", "1.1->1.2", window);

@@ -15,6 +15,8 @@ public:
     TFileAction* LogFileSave;
     QAction* LogRecordingsFolder;
     TFileAction* LogFileExportCsv;
+    TFileAction* LogFileExportMsl;
+    TFileAction* LogChartExportPng;
     QAction* ActionNullTable;
     QAction* ActionTableOneToOne;
     QAction* ActionCopyOneToTwo;

@@ -21,7 +21,11 @@ Log::Log(QObject* owner, TRXTX& link, TZarniBroadcaster& bus, Table& workingTabl
                 {.box = [this](const QString& text) { emit Reported(text, MessageKind::Message); },
                  .notice = [this](const QString& text) { emit RecordingNotice(text); }}),
       live(this, {link, bus, workingTable, targetGrid, store, recording},
-           {.clearSeries = [this] { ClearSeries(); },
+           {.clearSeries =
+                [this] {
+                    ClearSeries();
+                    files.RunStarted(QDateTime::currentDateTime());
+                },
             .showRun = [this](long first, long last) { chartFeed.Show(first, last); },
             .report = [this](const QString& text, MessageKind kind) { emit Reported(text, kind); }}),
       chartFeed(store, live, workingTable) {
@@ -39,7 +43,7 @@ void Log::Dispatch(TMessage& message) {
 
 void Log::ClearSeries() {
     store.clear();
-    files.ForgetFile();
+    files.Forget();
 }
 
 void Log::LoadLog(const QString& fileName) {

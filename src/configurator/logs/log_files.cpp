@@ -1,7 +1,9 @@
 #include "log_files.h"
 
 #include "log_command_failure.h"
+#include "log_msl.h"
 #include "path_text.h"
+#include "program_identity.h"
 #include "save_failure_text.h"
 
 #include <exception>
@@ -35,10 +37,23 @@ void LogFiles::ExportCsv(const QString& fileName) const {
     RunCommand([&] { saveLogCsv(ToPath(fileName), store, tableValue); }, LogSaveFailureText);
 }
 
+void LogFiles::ExportMsl(const QString& fileName, int sensorType) const {
+    const LogTpsRange tps = calibration();
+    const QDateTime captured = runStart.value_or(QDateTime::currentDateTime());
+    const MslExport how{.program = kConfiguratorCaption,
+                        .captureDate = captured.toString("yyyy-MM-dd HH:mm:ss").toStdString(),
+                        .sensorType = sensorType,
+                        .tpsMin = tps.min,
+                        .tpsMax = tps.max};
+    RunCommand([&] { saveLogMsl(ToPath(fileName), store, tableValue, how); }, LogSaveFailureText);
+}
+
 bool LogFiles::Load(const QString& fileName) {
     std::optional<LogTpsRange> header;
     RunCommand([&] { header = loadLogFile(ToPath(fileName), store); },
                [&](const FileError&) { return fileName + FromUtf8(LogFileLoadErrorMessage); });
+    // The store holds the file now (or, for a file shorter than a header, nothing).
     loadedHeader = header;
+    runStart.reset();
     return header.has_value();
 }

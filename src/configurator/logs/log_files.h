@@ -1,11 +1,12 @@
 #pragma once
 // The log store on disk at the user's command: .log files saved and loaded, and the store exported as
-// CSV. A command that fails throws LogCommandFailure with the message for the user.
+// CSV or MSL. A command that fails throws LogCommandFailure with the message for the user.
 
 #include "log_csv.h"
 #include "log_file.h"
 #include "log_store.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -13,7 +14,7 @@
 
 class LogFiles {
 public:
-    // calibration gives the throttle calibration in force; tableValue the table's output for the CSV.
+    // calibration gives the throttle calibration in force; tableValue the table's output for the exports.
     LogFiles(LogStore& store, std::function<LogTpsRange()> calibration, TableOutput tableValue);
 
     // Saves the store as a log file (".log" appended unless the name ends in it); an empty store
@@ -25,9 +26,18 @@ public:
     bool Load(const QString& fileName);
     // The store as CSV (".csv" appended unless the name ends in it); an empty store writes nothing.
     void ExportCsv(const QString& fileName) const;
+    // The store as MSL (".msl" appended unless the name ends in it), its O2 values read as sensorType's
+    // and its throttle in percent of the calibration in force; an empty store writes nothing. The
+    // capture date is the start of the live run the store holds, else the time of the export.
+    void ExportMsl(const QString& fileName, int sensorType) const;
 
-    // The store has been emptied and holds no loaded file any more.
-    void ForgetFile() { loadedHeader.reset(); }
+    // The store has been emptied and holds neither a loaded file nor a live run any more.
+    void Forget() {
+        loadedHeader.reset();
+        runStart.reset();
+    }
+    // The store, just emptied, takes a live run that starts now.
+    void RunStarted(const QDateTime& when) { runStart = when; }
 
 private:
     LogStore& store;
@@ -35,4 +45,6 @@ private:
     TableOutput tableValue;
     // The header of the log the store holds, if it holds a loaded file.
     std::optional<LogTpsRange> loadedHeader;
+    // When the live run the store holds started; a .log file keeps no such time.
+    std::optional<QDateTime> runStart;
 };

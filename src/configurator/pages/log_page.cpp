@@ -1,6 +1,7 @@
 #include "log_page.h"
 
 #include "actions.h"
+#include "chart_picture.h"
 #include "control_factory.h"
 #include "default_file_name.h"
 #include "file_action.h"
@@ -9,7 +10,9 @@
 #include "log_command_failure.h"
 #include "menu_items.h"
 #include "message_presenter.h"
+#include "picture_size_dialog.h"
 #include "run_recording.h"
+#include "save_failure_text.h"
 
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -17,7 +20,11 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include <exception>
+
 namespace {
+
+constexpr char ChartPictureSaveError[] = "Chart picture save error\n\nОшибка сохранения картинки графика";
 
 // A log command that fails says why in a box.
 template <typename Command> void ShowFailureOf(const Command& command) {
@@ -30,7 +37,8 @@ template <typename Command> void ShowFailureOf(const Command& command) {
 
 } // namespace
 
-TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
+TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType)
+    : actions(actions), log(log), sensorType(std::move(sensorType)) {
     setObjectName("LogTabSheet");
     ActionMainMenuBarLogGraph = Named<QMenuBar>("ActionMainMenuBarLogGraph");
     ChartLog = Named<QCustomPlot>("ChartLog");
@@ -43,6 +51,8 @@ TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileSave);
     AddItem(ActionMainMenuBarLogGraph, actions.LogRecordingsFolder);
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileExportCsv);
+    AddItem(ActionMainMenuBarLogGraph, actions.LogFileExportMsl);
+    AddItem(ActionMainMenuBarLogGraph, actions.LogChartExportPng);
     log.SetupChart(ChartLog);
 
     connect(actions.LogFileOpen, &TFileAction::Accept, this, &TLogPage::LogFileOpenOpenDialogCanClose);
@@ -52,6 +62,10 @@ TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
     connect(actions.LogRecordingsFolder, &QAction::triggered, this, &TLogPage::LogRecordingsFolderExecute);
     connect(actions.LogFileExportCsv, &TFileAction::Accept, this,
             &TLogPage::LogFileExportCsvSaveDialogCanClose);
+    connect(actions.LogFileExportMsl, &TFileAction::Accept, this,
+            &TLogPage::LogFileExportMslSaveDialogCanClose);
+    connect(actions.LogChartExportPng, &TFileAction::Accept, this,
+            &TLogPage::LogChartExportPngSaveDialogCanClose);
 }
 
 void TLogPage::LogFileOpenOpenDialogCanClose(const QString& fileName, bool&) {
@@ -64,6 +78,24 @@ void TLogPage::FileSaveAs1SaveDialogCanClose(const QString& fileName, bool&) {
 
 void TLogPage::LogFileExportCsvSaveDialogCanClose(const QString& fileName, bool&) {
     ShowFailureOf([&] { log.Files().ExportCsv(fileName); });
+}
+
+void TLogPage::LogFileExportMslSaveDialogCanClose(const QString& fileName, bool&) {
+    ShowFailureOf([&] { log.Files().ExportMsl(fileName, sensorType()); });
+}
+
+void TLogPage::LogChartExportPngSaveDialogCanClose(const QString& fileName, bool&) {
+    TPictureSizeDialog sizeDialog(ChartLog->size(), language, this);
+    if (sizeDialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        SaveChartPng(*ChartLog, sizeDialog.PictureSize(), fileName);
+    } catch (const FileError& failure) {
+        ShowMessage(SaveFailureText(ChartPictureSaveError, failure));
+    } catch (const std::exception&) {
+        // Memory for a large picture, for one: the picture is not saved, and the user is told so.
+        ShowMessage(ChartPictureSaveError);
+    }
 }
 
 void TLogPage::LogRecordingsFolderExecute() {
@@ -90,12 +122,15 @@ void TLogPage::LogTabSheetShow() {
     log.RedrawChart();
 }
 
-void TLogPage::ApplyLanguage(Language language) {
+void TLogPage::ApplyLanguage(Language chosen) {
+    language = chosen;
     SetMenuCaptions(ActionMainMenuBarLogGraph,
                     {{"Открыть", "Open"},
                      {"Сохранить", "Save"},
                      {"Папка записей", "Recordings folder"},
-                     {"Экспорт CSV", "Export CSV"}},
+                     {"Экспорт CSV", "Export CSV"},
+                     {"Экспорт MSL", "Export MSL"},
+                     {"Экспорт PNG…", "Export PNG…"}},
                     language);
     // The design's vertical title is "Уровень сигнала"; the switch writes it with a capital С.
     log.Chart().SetAxisTitles(Caption{"Уровень Сигнала", "Signal Level"}.In(language),

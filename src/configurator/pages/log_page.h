@@ -1,9 +1,11 @@
 #pragma once
-// The log page: the chart of recorded runs and the log file commands.
+// The log page: the chart of recorded runs and the log file commands, the exports among them.
 
 #include "language.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QCustomPlot;
 class QMenuBar;
@@ -13,19 +15,23 @@ class TActions;
 class TLogPage : public QWidget {
     Q_OBJECT
 public:
-    // Binds the Log's chart to the page's chart.
-    TLogPage(TActions& actions, Log& log);
+    // Binds the Log's chart to the page's chart. sensorType gives the O2 sensor selected now, which
+    // the MSL export reads the log's O2 values as (a .log keeps no sensor type).
+    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType);
 
     void LogTabSheetShow();
     void LogFileOpenOpenDialogCanClose(const QString& fileName, bool& canClose);
     void FileSaveAs1SaveDialogCanClose(const QString& fileName, bool& canClose);
     void LogFileSaveBeforeExecute();
     void LogFileExportCsvSaveDialogCanClose(const QString& fileName, bool& canClose);
+    void LogFileExportMslSaveDialogCanClose(const QString& fileName, bool& canClose);
+    // Asks for the picture's size (the chart's own to start with), then saves the chart as PNG.
+    void LogChartExportPngSaveDialogCanClose(const QString& fileName, bool& canClose);
     // Opens the folder of the recorded runs in the file manager.
     void LogRecordingsFolderExecute();
     // "Сохранить все": the table's save dialog, then the log's, each proposing the date-and-time name.
     void ActionSaveALLExecute();
-    void ApplyLanguage(Language language);
+    void ApplyLanguage(Language chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +39,8 @@ protected:
 private:
     TActions& actions;
     Log& log;
+    std::function<int()> sensorType;
+    Language language = Language::Russian;
     QMenuBar* ActionMainMenuBarLogGraph;
     QCustomPlot* ChartLog;
 };
