@@ -3,17 +3,6 @@
 #include "numbers.h"
 #include "target_grid_model.h"
 
-namespace {
-
-int percentOf(int rawTps, int min, int max) {
-    int value = rawTps > max ? max : rawTps;
-    if (value < min)
-        value = min;
-    return roundHalfEven(static_cast<float>(static_cast<long double>(value - min) * 100 / (max - min)));
-}
-
-} // namespace
-
 TargetLookup::TargetLookup(const TargetGridModel& grid) : min(grid.TpsMin()), max(grid.TpsMax()) {
     if (min == max) {
         min = 0;
@@ -27,7 +16,7 @@ TargetLookup::TargetLookup(const TargetGridModel& grid) : min(grid.TpsMin()), ma
     for (int column = 1; column <= kColumns; ++column)
         speedHeaders[static_cast<unsigned>(column - 1)] = leadingInteger(grid.cell(column, TargetGridModel::kHeaderRow));
     for (int raw = 0; raw < 256; ++raw) {
-        percentOfByte[static_cast<unsigned>(raw)] = percentOf(raw, min, max);
+        percentOfByte[static_cast<unsigned>(raw)] = tpsPercentOf(raw, min, max);
         unclampedPercentOfByte[static_cast<unsigned>(raw)] = unclampedPercentOf(raw);
     }
 }
@@ -55,5 +44,5 @@ TargetLookup::Cell TargetLookup::choose(int rawTps, int rpm) const {
 int TargetLookup::tpsPercent(int rawTps) const {
     if (rawTps >= 0 && rawTps < 256)
         return percentOfByte[static_cast<unsigned>(rawTps)];
-    return percentOf(rawTps, min, max);
+    return tpsPercentOf(rawTps, min, max);
 }
