@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -29,7 +30,8 @@ long long droppedInAll(const LogCorrectionAnalysis& analysis) {
 LogCorrectionAnalysis analyse(const std::vector<RecordedRun>& runs, const LogCorrectionContext& context,
                               const LogCorrectionSettings& settings) {
     LogCorrectionAnalysis analysis = analyseRuns(runs, context, settings);
-    EXPECT_EQ(analysis.read, analysis.used + droppedInAll(analysis)) << "every sample read is used or dropped once";
+    EXPECT_EQ(analysis.read, analysis.used + droppedInAll(analysis))
+        << "every sample read is used or dropped once";
     return analysis;
 }
 
@@ -64,21 +66,25 @@ const FilterCase kFilterCases[] = {
     // Forced idle: at or above the idle speed with the throttle at or below the idle opening.
     {"ForcedIdleAtBothLimits", with(kCruise, kForcedIdle), 1, &LogCorrectionFilters::idleAndFuelCut,
      DropReason::IdleOrFuelCut, std::nullopt},
-    {"BelowIdleSpeed", with(kCruise, [](RecordedSample& s) {
-         s.period = kPeriod1199Rpm;
-         s.tps = 2;
-     }), 1,
-     &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
-    {"ThrottleAboveIdle", with(kCruise, [](RecordedSample& s) {
-         s.period = kPeriod1200Rpm;
-         s.tps = 3;
-     }), 1,
-     &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
+    {"BelowIdleSpeed",
+     with(kCruise,
+          [](RecordedSample& s) {
+              s.period = kPeriod1199Rpm;
+              s.tps = 2;
+          }),
+     1, &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
+    {"ThrottleAboveIdle",
+     with(kCruise,
+          [](RecordedSample& s) {
+              s.period = kPeriod1200Rpm;
+              s.tps = 3;
+          }),
+     1, &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
     // A fuel cut the throttle does not show: a wide-band reading at its lean end, 0-5V near nothing.
     {"InnovateAtLeanLimit", with(kCruise, [](RecordedSample& s) { s.o2 = 200; }), 1,
      &LogCorrectionFilters::idleAndFuelCut, DropReason::IdleOrFuelCut, std::nullopt},
-    {"AemAtLeanLimit", with(kCruise, [](RecordedSample& s) { s.o2 = 200; }), 3, &LogCorrectionFilters::idleAndFuelCut,
-     DropReason::IdleOrFuelCut, std::nullopt},
+    {"AemAtLeanLimit", with(kCruise, [](RecordedSample& s) { s.o2 = 200; }), 3,
+     &LogCorrectionFilters::idleAndFuelCut, DropReason::IdleOrFuelCut, std::nullopt},
     {"InnovateJustRicher", with(kCruise, [](RecordedSample& s) { s.o2 = 199; }), 1,
      &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
     {"ZeroToFiveVoltsAtLeanLimit", with(kCruise, [](RecordedSample& s) { s.o2 = 5; }), 2,
@@ -86,8 +92,8 @@ const FilterCase kFilterCases[] = {
     {"ZeroToFiveVoltsAboveLeanLimit", with(kCruise, [](RecordedSample& s) { s.o2 = 6; }), 2,
      &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
     // A narrow-band sensor reads as low for any lean mixture: no fuel cut can be told from it.
-    {"NarrowBandAtZero", with(kCruise, [](RecordedSample& s) { s.o2 = 0; }), 0, &LogCorrectionFilters::idleAndFuelCut,
-     std::nullopt, std::nullopt},
+    {"NarrowBandAtZero", with(kCruise, [](RecordedSample& s) { s.o2 = 0; }), 0,
+     &LogCorrectionFilters::idleAndFuelCut, std::nullopt, std::nullopt},
     // Full throttle: above 95 %.
     {"AboveFullThrottleLimit", with(kCruise, [](RecordedSample& s) { s.tps = 96; }), 1,
      &LogCorrectionFilters::fullThrottle, DropReason::FullThrottle, std::nullopt},
@@ -96,41 +102,46 @@ const FilterCase kFilterCases[] = {
     // Plausible readings: 10.0 to 20.0 AFR, up to 1 V on the narrow band, off the rails of 0-5V.
     {"AfrBelowTen", with(kCruise, [](RecordedSample& s) { s.o2 = 99; }), 1, &LogCorrectionFilters::o2Range,
      DropReason::O2Range, std::nullopt},
-    {"AfrAtTen", with(kCruise, [](RecordedSample& s) { s.o2 = 100; }), 3, &LogCorrectionFilters::o2Range, std::nullopt,
-     std::nullopt},
-    {"NarrowBandAboveOneVolt", with(kCruise, [](RecordedSample& s) { s.o2 = 52; }), 0, &LogCorrectionFilters::o2Range,
-     DropReason::O2Range, std::nullopt},
-    {"NarrowBandAtOneVolt", with(kCruise, [](RecordedSample& s) { s.o2 = 51; }), 0, &LogCorrectionFilters::o2Range,
+    {"AfrAtTen", with(kCruise, [](RecordedSample& s) { s.o2 = 100; }), 3, &LogCorrectionFilters::o2Range,
      std::nullopt, std::nullopt},
+    {"NarrowBandAboveOneVolt", with(kCruise, [](RecordedSample& s) { s.o2 = 52; }), 0,
+     &LogCorrectionFilters::o2Range, DropReason::O2Range, std::nullopt},
+    {"NarrowBandAtOneVolt", with(kCruise, [](RecordedSample& s) { s.o2 = 51; }), 0,
+     &LogCorrectionFilters::o2Range, std::nullopt, std::nullopt},
     {"ZeroToFiveVoltsAtUpperRail", with(kCruise, [](RecordedSample& s) { s.o2 = 255; }), 2,
      &LogCorrectionFilters::o2Range, DropReason::O2Range, std::nullopt},
     // No target in the cell: dropped whatever the switches say.
     {"NoTarget", kCruise, 1, nullptr, DropReason::NoTarget, DropReason::NoTarget, 0},
     // A cold engine, only when asked.
-    {"BelowCoolantMinimum", with(kCruise, [](RecordedSample& s) { s.ect = 59; }), 1, &LogCorrectionFilters::coolant,
-     DropReason::Coolant, std::nullopt, 147, 60},
-    {"AtCoolantMinimum", with(kCruise, [](RecordedSample& s) { s.ect = 60; }), 1, &LogCorrectionFilters::coolant,
-     std::nullopt, std::nullopt, 147, 60},
-    {"LearnedPoint", kCruise, 1, &LogCorrectionFilters::learnedPoints, DropReason::Learned, std::nullopt, 147, 0, true},
+    {"BelowCoolantMinimum", with(kCruise, [](RecordedSample& s) { s.ect = 59; }), 1,
+     &LogCorrectionFilters::coolant, DropReason::Coolant, std::nullopt, 147, 60},
+    {"AtCoolantMinimum", with(kCruise, [](RecordedSample& s) { s.ect = 60; }), 1,
+     &LogCorrectionFilters::coolant, std::nullopt, std::nullopt, 147, 60},
+    {"LearnedPoint", kCruise, 1, &LogCorrectionFilters::learnedPoints, DropReason::Learned, std::nullopt, 147,
+     0, true},
     // Several reasons at once: the first in the order counts, the next once that filter is off.
     {"FuelCutBeforeImplausible", with(kCruise, [](RecordedSample& s) { s.o2 = 201; }), 1,
      &LogCorrectionFilters::idleAndFuelCut, DropReason::IdleOrFuelCut, DropReason::O2Range},
-    {"FullThrottleBeforeImplausible", with(kCruise, [](RecordedSample& s) {
-         s.tps = 96;
-         s.o2 = 99;
-     }), 1,
-     &LogCorrectionFilters::fullThrottle, DropReason::FullThrottle, DropReason::O2Range},
-    {"ImplausibleBeforeNoTarget", with(kCruise, [](RecordedSample& s) { s.o2 = 99; }), 1, &LogCorrectionFilters::o2Range,
-     DropReason::O2Range, DropReason::NoTarget, 0},
-    {"ForcedIdleBeforeCold", with(kCruise, [](RecordedSample& s) {
-         kForcedIdle(s);
-         s.ect = 10;
-     }), 1,
-     &LogCorrectionFilters::idleAndFuelCut, DropReason::IdleOrFuelCut, DropReason::Coolant, 147, 60},
-    {"NoTargetBeforeCold", with(kCruise, [](RecordedSample& s) { s.ect = 10; }), 1, &LogCorrectionFilters::coolant,
-     DropReason::NoTarget, DropReason::NoTarget, 0, 60},
-    {"ColdBeforeLearned", with(kCruise, [](RecordedSample& s) { s.ect = 10; }), 1, &LogCorrectionFilters::coolant,
-     DropReason::Coolant, DropReason::Learned, 147, 60, true},
+    {"FullThrottleBeforeImplausible",
+     with(kCruise,
+          [](RecordedSample& s) {
+              s.tps = 96;
+              s.o2 = 99;
+          }),
+     1, &LogCorrectionFilters::fullThrottle, DropReason::FullThrottle, DropReason::O2Range},
+    {"ImplausibleBeforeNoTarget", with(kCruise, [](RecordedSample& s) { s.o2 = 99; }), 1,
+     &LogCorrectionFilters::o2Range, DropReason::O2Range, DropReason::NoTarget, 0},
+    {"ForcedIdleBeforeCold",
+     with(kCruise,
+          [](RecordedSample& s) {
+              kForcedIdle(s);
+              s.ect = 10;
+          }),
+     1, &LogCorrectionFilters::idleAndFuelCut, DropReason::IdleOrFuelCut, DropReason::Coolant, 147, 60},
+    {"NoTargetBeforeCold", with(kCruise, [](RecordedSample& s) { s.ect = 10; }), 1,
+     &LogCorrectionFilters::coolant, DropReason::NoTarget, DropReason::NoTarget, 0, 60},
+    {"ColdBeforeLearned", with(kCruise, [](RecordedSample& s) { s.ect = 10; }), 1,
+     &LogCorrectionFilters::coolant, DropReason::Coolant, DropReason::Learned, 147, 60, true},
 };
 
 class Filters : public testing::TestWithParam<FilterCase> {};
@@ -166,7 +177,9 @@ TEST_P(Filters, DropTheirOwnSamplesUnderTheirOwnReasonOnlyWhenOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneOperatingPoint, Filters, testing::ValuesIn(kFilterCases),
-                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FilterCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The run start: the first ten seconds of every run, before any other reason.
 TEST(RunStartFilter, DropsTheFirstTenSecondsOfEachRun) {
@@ -212,6 +225,7 @@ struct TransientCase {
     int throttleRate; // % a second
     std::size_t firstDropped;
     long long dropped;
+    int delayMs = 200;
 };
 
 const TransientCase kTransientCases[] = {
@@ -225,6 +239,12 @@ const TransientCase kTransientCases[] = {
     {"ThrottleStepFasterThanRate", 150, 0, 10, 10, 10, 125, 50},
     {"ThrottleStepAtRate", 150, 0, 10, 10, 20, 0, 0},
     {"ThrottleClosing", 150, 0, -10, 10, 10, 125, 50},
+    // Near the ends the windows are cut short: a step at sample 5 lies in those of samples 0..14, one
+    // at sample 295 in those of 285..299 (read with no delay, so that the last samples are read).
+    {"MafStepNearStart", 5, 11, 0, 10, 10, 0, 15},
+    {"MafStepNearEnd", 295, 11, 0, 10, 10, 285, 15, 0},
+    {"ThrottleStepNearStart", 5, 0, 10, 10, 10, 0, 30},
+    {"ThrottleStepNearEnd", 295, 0, 10, 10, 10, 270, 30, 0},
 };
 
 class Transients : public testing::TestWithParam<TransientCase> {};
@@ -236,6 +256,8 @@ TEST_P(Transients, DropTheSamplesAroundAFastChangeOnlyWhenOn) {
     context.maxWindowSpan = c.maxWindowSpan;
     LogCorrectionSettings settings = settingsWithoutRunStart();
     settings.throttleRate = c.throttleRate;
+    settings.delayMs = c.delayMs;
+    const long long read = kRunSamples - c.delayMs / kSampleMs;
     RecordedRun run = steadyRun(kRunSamples);
     for (std::size_t j = c.firstChanged; j < run.size(); ++j) {
         run[j].maf = static_cast<std::uint8_t>(run[j].maf + c.mafStep);
@@ -245,13 +267,15 @@ TEST_P(Transients, DropTheSamplesAroundAFastChangeOnlyWhenOn) {
 
     const LogCorrectionAnalysis on = analyse(runs, context, settings);
     EXPECT_EQ(droppedFor(on, DropReason::Transient), c.dropped);
-    EXPECT_EQ(on.used, kRead - c.dropped);
+    EXPECT_EQ(on.used, read - c.dropped);
     if (c.dropped > 0) {
         // Which samples: a cold sample at each end of the expected stretch and just outside it. The
         // cold one inside keeps its transient drop; outside it is dropped as cold.
         settings.coolantMin = 60;
         const std::size_t last = c.firstDropped + static_cast<std::size_t>(c.dropped) - 1;
         for (const std::size_t j : {c.firstDropped - 1, c.firstDropped, last, last + 1}) {
+            if (j >= static_cast<std::size_t>(read))
+                continue; // before the first sample or past the last one read
             std::vector<RecordedRun> marked = runs;
             marked[0][j].ect = 10;
             const bool inside = j >= c.firstDropped && j <= last;
@@ -264,11 +288,54 @@ TEST_P(Transients, DropTheSamplesAroundAFastChangeOnlyWhenOn) {
     settings.filters.transients = false;
     const LogCorrectionAnalysis off = analyse(runs, context, settings);
     EXPECT_EQ(droppedFor(off, DropReason::Transient), 0);
-    EXPECT_EQ(off.used, kRead);
+    EXPECT_EQ(off.used, read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, Transients, testing::ValuesIn(kTransientCases),
-                         [](const testing::TestParamInfo<TransientCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TransientCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A noisy MAF of runs of every length: each sample whose 21 samples around it (fewer at the ends)
+// spread wider than the window span is dropped, no other.
+TEST(MafSpread, NoisyRunsAreJudgedByEveryWindow) {
+    const TargetGridModel grid = uniformGrid(147);
+    LogCorrectionContext context = contextFor(grid);
+    LogCorrectionSettings settings;
+    settings.filters = allFilters(false);
+    settings.filters.transients = true;
+    settings.throttleRate = 1000;
+    settings.delayMs = 0;
+    std::uint32_t seed = 12345;
+    const auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (const std::size_t samples : {1u, 2u, 10u, 20u, 21u, 22u, 31u, 32u, 33u, 300u, 1000u}) {
+        for (const int span : {0, 5, 10, 20}) {
+            context.maxWindowSpan = span;
+            RecordedRun run = steadyRun(samples);
+            int maf = 120;
+            for (RecordedSample& sample : run) {
+                maf = std::clamp(maf + static_cast<int>(random() % 9) - 4, 0, 255);
+                sample.maf = static_cast<std::uint8_t>(maf);
+            }
+            long long expected = 0;
+            for (std::size_t j = 0; j < samples; ++j) {
+                const auto first = run.begin() + static_cast<std::ptrdiff_t>(j >= 10 ? j - 10 : 0);
+                const auto end = run.begin() + static_cast<std::ptrdiff_t>(std::min(samples, j + 11));
+                const auto [low, high] =
+                    std::minmax_element(first, end, [](const RecordedSample& a, const RecordedSample& b) {
+                        return a.maf < b.maf;
+                    });
+                expected += high->maf - low->maf > span ? 1 : 0;
+            }
+            const LogCorrectionAnalysis analysis = analyse({run}, context, settings);
+            EXPECT_EQ(droppedFor(analysis, DropReason::Transient), expected)
+                << samples << " samples, span " << span;
+        }
+    }
+}
 
 // A throttle ramp is judged by its rate: 25 % a second is faster than 20 % a second, not than 30.
 TEST(ThrottleRate, RampIsComparedWithTheRate) {

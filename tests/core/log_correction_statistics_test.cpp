@@ -41,18 +41,19 @@ TEST_P(SampleTable, ByTheThrottleThresholdFromMaf8On) {
     sample.maf = c.maf;
     sample.tps = c.tps;
 
-    const LogCorrectionAnalysis analysis = analyseRuns(std::vector<RecordedRun>{steadyRun(100, sample)}, context, unfiltered());
+    const LogCorrectionAnalysis analysis =
+        analyseRuns(std::vector<RecordedRun>{steadyRun(100, sample)}, context, unfiltered());
     const int other = c.table == kTableOne ? kTableTwo : kTableOne;
     EXPECT_EQ(analysis.tables[static_cast<std::size_t>(c.table)][c.maf].count, 80);
     EXPECT_EQ(analysis.tables[static_cast<std::size_t>(other)][c.maf].count, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, SampleTable,
-    testing::Values(TableCase{100, 51, 50, kTableTwo}, TableCase{100, 50, 50, kTableOne}, TableCase{8, 51, 50, kTableTwo},
-                    TableCase{7, 90, 50, kTableOne}, TableCase{0, 255, 0, kTableOne}, TableCase{100, 1, 0, kTableTwo},
-                    TableCase{100, 0, 0, kTableOne}, TableCase{255, 255, 254, kTableTwo},
-                    TableCase{255, 255, 255, kTableOne}));
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTable,
+                         testing::Values(TableCase{100, 51, 50, kTableTwo}, TableCase{100, 50, 50, kTableOne},
+                                         TableCase{8, 51, 50, kTableTwo}, TableCase{7, 90, 50, kTableOne},
+                                         TableCase{0, 255, 0, kTableOne}, TableCase{100, 1, 0, kTableTwo},
+                                         TableCase{100, 0, 0, kTableOne}, TableCase{255, 255, 254, kTableTwo},
+                                         TableCase{255, 255, 255, kTableOne}));
 
 // The change of the output that would have met the target: more output for a lean reading, in
 // proportion to the output the ECU read; an inverted output reads 255 - output and moves the other
@@ -63,8 +64,8 @@ struct ChangeCase {
     std::uint8_t o2;
     int target;
     bool inverted;
-    double change;    // mean change
-    int proposal;     // at strength 100 %, steps up to 20
+    double change; // mean change
+    int proposal;  // at strength 100 %, steps up to 20
 };
 
 class OutputChange : public testing::TestWithParam<ChangeCase> {};
@@ -80,7 +81,8 @@ TEST_P(OutputChange, FollowsTheReadingAndFlipsWithAnInvertedOutput) {
     RecordedSample sample = cruise();
     sample.o2 = c.o2;
 
-    const LogCorrectionAnalysis analysis = analyseRuns(std::vector<RecordedRun>{steadyRun(100, sample)}, context, settings);
+    const LogCorrectionAnalysis analysis =
+        analyseRuns(std::vector<RecordedRun>{steadyRun(100, sample)}, context, settings);
     const PointStatistics& point = analysis.tables[kTableOne][100];
     ASSERT_EQ(point.count, 80);
     EXPECT_NEAR(point.meanChange(), c.change, 1e-9);
@@ -88,21 +90,22 @@ TEST_P(OutputChange, FollowsTheReadingAndFlipsWithAnInvertedOutput) {
     EXPECT_EQ(proposeTable(analysis.tables[kTableOne], settings)[100], c.proposal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, OutputChange,
-    testing::Values(
-        // AFR: output × (reading / target - 1); lean 15.7 for 14.7.
-        ChangeCase{"AfrLean", 1, 157, 147, false, 100 * 10 / 147.0, 107},
-        ChangeCase{"AfrLeanInverted", 1, 157, 147, true, -155 * 10 / 147.0, 89},
-        ChangeCase{"AfrRich", 3, 137, 147, false, -100 * 10 / 147.0, 93},
-        ChangeCase{"AfrRichInverted", 3, 137, 147, true, 155 * 10 / 147.0, 111},
-        // Voltage types: output × (target - reading) / 512; a low reading is lean.
-        ChangeCase{"VoltsHigh", 2, 40, 30, false, -100 * 10 / 512.0, 98},
-        ChangeCase{"VoltsHighInverted", 2, 40, 30, true, 155 * 10 / 512.0, 103},
-        ChangeCase{"NarrowBandLow", 0, 10, 30, false, 100 * 20 / 512.0, 104},
-        ChangeCase{"NarrowBandLowInverted", 0, 10, 30, true, -155 * 20 / 512.0, 94},
-        ChangeCase{"OnTarget", 1, 147, 147, true, 0, 100}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readings, OutputChange,
+                         testing::Values(
+                             // AFR: output × (reading / target - 1); lean 15.7 for 14.7.
+                             ChangeCase{"AfrLean", 1, 157, 147, false, 100 * 10 / 147.0, 107},
+                             ChangeCase{"AfrLeanInverted", 1, 157, 147, true, -155 * 10 / 147.0, 89},
+                             ChangeCase{"AfrRich", 3, 137, 147, false, -100 * 10 / 147.0, 93},
+                             ChangeCase{"AfrRichInverted", 3, 137, 147, true, 155 * 10 / 147.0, 111},
+                             // Voltage types: output × (target - reading) / 512; a low reading is lean.
+                             ChangeCase{"VoltsHigh", 2, 40, 30, false, -100 * 10 / 512.0, 98},
+                             ChangeCase{"VoltsHighInverted", 2, 40, 30, true, 155 * 10 / 512.0, 103},
+                             ChangeCase{"NarrowBandLow", 0, 10, 30, false, 100 * 20 / 512.0, 104},
+                             ChangeCase{"NarrowBandLowInverted", 0, 10, 30, true, -155 * 20 / 512.0, 94},
+                             ChangeCase{"OnTarget", 1, 147, 147, true, 0, 100}),
+                         [](const testing::TestParamInfo<ChangeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Mean error, spread and the output in effect of one point over readings 14.7, 15.0 and 15.6 against
 // 14.7 with outputs 100, 101 and 105.
@@ -119,7 +122,8 @@ TEST(PointStatistics, MeanErrorSpreadAndOutputInEffect) {
     for (std::size_t j = 0; j < run.size(); ++j)
         run[j].o2 = j < kDefaultDelaySamples ? 147 : readings[(j - kDefaultDelaySamples) % 3];
 
-    const LogCorrectionAnalysis analysis = analyseRuns(std::vector<RecordedRun>{run}, contextFor(grid), unfiltered());
+    const LogCorrectionAnalysis analysis =
+        analyseRuns(std::vector<RecordedRun>{run}, contextFor(grid), unfiltered());
     const PointStatistics& point = analysis.tables[kTableOne][100];
     ASSERT_EQ(point.count, 10);
     // 10 samples of which 4, 3 and 3 at the three readings.
@@ -146,7 +150,8 @@ TEST(PointStatistics, SteadyReadingHasNoSpread) {
     RecordedSample sample = cruise();
     sample.o2 = 110;
     const LogCorrectionAnalysis analysis =
-        analyseRuns(std::vector<RecordedRun>{steadyRun(kDefaultDelaySamples + 3, sample)}, contextFor(grid), unfiltered());
+        analyseRuns(std::vector<RecordedRun>{steadyRun(kDefaultDelaySamples + 3, sample)}, contextFor(grid),
+                    unfiltered());
     const PointStatistics& point = analysis.tables[kTableOne][100];
     ASSERT_EQ(point.count, 3);
     EXPECT_NEAR(point.meanError(), -3.7, 1e-12);
@@ -169,12 +174,12 @@ TEST(CellStatistics, EachSampleCountsInTheCellInUseWithItsTarget) {
             grid.setCell(column, row, std::to_string(120 + 3 * row + column));
     const TargetLookup lookup(grid);
     const CellCase cases[] = {
-        {210, 1667, 1, 1},  // 95 %, 900 rpm
-        {120, 500, 5, 5},   // 50 %, 3000 rpm
-        {30, 272, 10, 9},   // 5 %, 5515 rpm
-        {10, 750, 3, 9},    // -5 %, 2000 rpm
-        {255, 1500, 1, 0},  // 118 %, 1000 rpm
-        {100, 1000, 2, 6},  // 40 %, 1500 rpm
+        {210, 1667, 1, 1}, // 95 %, 900 rpm
+        {120, 500, 5, 5},  // 50 %, 3000 rpm
+        {30, 272, 10, 9},  // 5 %, 5515 rpm
+        {10, 750, 3, 9},   // -5 %, 2000 rpm
+        {255, 1500, 1, 0}, // 118 %, 1000 rpm
+        {100, 1000, 2, 6}, // 40 %, 1500 rpm
     };
     constexpr int kSegment = 50;
     constexpr std::uint8_t kReading = 150;
@@ -190,13 +195,15 @@ TEST(CellStatistics, EachSampleCountsInTheCellInUseWithItsTarget) {
     }
     run.insert(run.end(), kDefaultDelaySamples, run.back()); // so that the last segment is read whole
 
-    const LogCorrectionAnalysis analysis = analyseRuns(std::vector<RecordedRun>{run}, contextFor(grid), unfiltered());
+    const LogCorrectionAnalysis analysis =
+        analyseRuns(std::vector<RecordedRun>{run}, contextFor(grid), unfiltered());
     int counted = 0;
     for (const CellCase& c : cases) {
         const TargetLookup::Cell chosen = lookup.choose(c.tps, RpmFromPeriod(c.period));
         EXPECT_EQ(chosen.column, c.column) << int(c.tps);
         EXPECT_EQ(chosen.row, c.row) << int(c.tps);
-        const CellStatistics& cell = analysis.cells[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column - 1)];
+        const CellStatistics& cell =
+            analysis.cells[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column - 1)];
         EXPECT_EQ(cell.count, kSegment) << c.column << "," << c.row;
         const int target = 120 + 3 * c.row + c.column;
         EXPECT_NEAR(cell.meanError(), (kReading - target) / 10.0, 1e-12) << c.column << "," << c.row;
@@ -277,7 +284,8 @@ TEST_P(MixtureError, InTheSensorsUnits) {
 
 INSTANTIATE_TEST_SUITE_P(SensorTypes, MixtureError,
                          testing::Values(ErrorCase{157, 147, 1, 1.0}, ErrorCase{140, 147, 3, -0.7},
-                                         ErrorCase{40, 30, 0, 10 * 5 / 256.0}, ErrorCase{0, 51, 0, -51 * 5 / 256.0},
-                                         ErrorCase{128, 0, 2, 2.5}, ErrorCase{30, 30, 2, 0.0}));
+                                         ErrorCase{40, 30, 0, 10 * 5 / 256.0},
+                                         ErrorCase{0, 51, 0, -51 * 5 / 256.0}, ErrorCase{128, 0, 2, 2.5},
+                                         ErrorCase{30, 30, 2, 0.0}));
 
 } // namespace

@@ -53,7 +53,9 @@ RecordedRun drive(const std::vector<Stretch>& stretches, Levels levels = {}) {
         level = levelOf(stretch, levels);
         for (std::size_t j = start + stretch.response; j < run.size(); ++j) {
             const std::size_t k = j - start - stretch.response;
-            o2[j] = k >= stretch.ramp ? level : from + (level - from) * static_cast<int>(k) / static_cast<int>(stretch.ramp);
+            o2[j] = k >= stretch.ramp
+                        ? level
+                        : from + (level - from) * static_cast<int>(k) / static_cast<int>(stretch.ramp);
         }
         start += stretch.samples;
     }
@@ -92,19 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DelayCase{"InAndOut150Ms", {{false, 200}, {true, 200, 15}, {false, 200, 15}}, {}, 150, 2},
         DelayCase{"InAndOut300Ms", {{false, 200}, {true, 200, 30}, {false, 200, 30}}, {}, 300, 2},
-        DelayCase{"MedianOfThree", {{false, 200}, {true, 200, 10}, {false, 200, 40}, {true, 200, 25}}, {}, 250, 3},
+        DelayCase{
+            "MedianOfThree", {{false, 200}, {true, 200, 10}, {false, 200, 40}, {true, 200, 25}}, {}, 250, 3},
         // The reading moves over 20 samples from 10 after the step: half way 20 samples after it.
         DelayCase{"HalfWayOfARamp", {{false, 200}, {true, 200, 10, 20}, {false, 200, 10, 20}}, {}, 200, 2},
         // The narrow band falls to its lean end when the fuel is cut.
         DelayCase{"NarrowBand", {{false, 200}, {true, 200, 12}, {false, 200, 12}}, {30, 2}, 120, 2, 0},
         // Moves of 16 counts count; smaller ones are taken for noise.
         DelayCase{"SmallestMove", {{false, 200}, {true, 200, 15}, {false, 200, 15}}, {140, 156}, 150, 2},
-        DelayCase{"SmallMoveIsNoStep", {{false, 200}, {true, 200, 15}, {false, 200, 15}}, {140, 155}, std::nullopt, 0},
+        DelayCase{"SmallMoveIsNoStep",
+                  {{false, 200}, {true, 200, 15}, {false, 200, 15}},
+                  {140, 155},
+                  std::nullopt,
+                  0},
         DelayCase{"NoThrottleStep", {{false, 1000}}, {}, std::nullopt, 0},
         // A lift too short for the reading to settle on either side of it.
         DelayCase{"BriefLift", {{false, 200}, {true, 80, 15}, {false, 200, 15}}, {}, std::nullopt, 0},
         // The fuel comes back as the engine slows below the idle speed, not at a throttle step.
-        DelayCase{"FuelCutEndedBySpeed", {{false, 200}, {true, 200, 15}, {true, 200, 30, 0, kPeriod1199Rpm}}, {}, 150, 1},
+        DelayCase{"FuelCutEndedBySpeed",
+                  {{false, 200}, {true, 200, 15}, {true, 200, 30, 0, kPeriod1199Rpm}},
+                  {},
+                  150,
+                  1},
         // A second before the step and a second and a half after it are enough.
         DelayCase{"ShortestSteadyStretches", {{false, 100}, {true, 150, 15}}, {}, 150, 1}),
     [](const testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });

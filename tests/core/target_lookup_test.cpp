@@ -55,26 +55,25 @@ TEST_P(LookupAgreesWithGrid, SameCellSameTargetSamePercent) {
 
 INSTANTIATE_TEST_SUITE_P(
     OperatingPoints, LookupAgreesWithGrid,
-    testing::Values(
-        LookupCase{"Between90And100", true, 0, 100, 95, 900, 1, 1, 95},
-        LookupCase{"BelowEveryThrottleHeader", true, 0, 100, 5, 1000, 1, 9, 5},
-        LookupCase{"FullAndJustBelowASpeed", true, 0, 100, 100, 1499, 1, 0, 100},
-        LookupCase{"OnASpeedHeader", true, 0, 100, 50, 5500, 10, 5, 50},
-        LookupCase{"BeyondFullIsTheTopRow", true, 0, 100, 250, 99999, 10, 0, 100},
-        LookupCase{"BeyondTheByteRange", true, 0, 100, 300, 3000, 5, 0, 100},
-        LookupCase{"NegativeRawAndSpeed", true, 0, 100, -30, -5, 1, 9, 0},
-        LookupCase{"HalfRoundsToEvenUp", true, 20, 220, 39, 1000, 1, 9, 10},     // 9.5 % -> 10
-        LookupCase{"HalfRoundsToEvenDown", true, 20, 220, 41, 2000, 3, 9, 10},   // 10.5 % -> 10
-        LookupCase{"HalfOfTwentyRoundsDown", true, 20, 220, 61, 2000, 3, 8, 20}, // 20.5 % -> 20
-        LookupCase{"BelowCalibrationIsNegative", true, 20, 220, 10, 2000, 3, 9, 0},
-        LookupCase{"AboveCalibration", true, 20, 220, 230, 2000, 3, 0, 100},
-        LookupCase{"EmptySpanCountsAs0To255", true, 0, 0, 128, 3000, 5, 5, 50},
-        LookupCase{"EmptySpanElsewhere", true, 100, 100, 231, 1000, 1, 1, 91}, // 90.6 % of 0..255
-        LookupCase{"EmptySpanFullThrottle", true, 7, 7, 255, 1000, 1, 0, 100},
-        LookupCase{"ReversedCalibration", true, 200, 20, 110, 3000, 5, 5, 0},
-        LookupCase{"EmptyGridAtZeroPercent", false, 10, 200, 10, 800, 10, 0, 0},
-        LookupCase{"EmptyGridBelowZero", false, 10, 200, 0, 800, 10, 9, 0},
-        LookupCase{"EmptyGridEmptySpan", false, 0, 0, 40, 0, 10, 0, 16}),
+    testing::Values(LookupCase{"Between90And100", true, 0, 100, 95, 900, 1, 1, 95},
+                    LookupCase{"BelowEveryThrottleHeader", true, 0, 100, 5, 1000, 1, 9, 5},
+                    LookupCase{"FullAndJustBelowASpeed", true, 0, 100, 100, 1499, 1, 0, 100},
+                    LookupCase{"OnASpeedHeader", true, 0, 100, 50, 5500, 10, 5, 50},
+                    LookupCase{"BeyondFullIsTheTopRow", true, 0, 100, 250, 99999, 10, 0, 100},
+                    LookupCase{"BeyondTheByteRange", true, 0, 100, 300, 3000, 5, 0, 100},
+                    LookupCase{"NegativeRawAndSpeed", true, 0, 100, -30, -5, 1, 9, 0},
+                    LookupCase{"HalfRoundsToEvenUp", true, 20, 220, 39, 1000, 1, 9, 10},     // 9.5 % -> 10
+                    LookupCase{"HalfRoundsToEvenDown", true, 20, 220, 41, 2000, 3, 9, 10},   // 10.5 % -> 10
+                    LookupCase{"HalfOfTwentyRoundsDown", true, 20, 220, 61, 2000, 3, 8, 20}, // 20.5 % -> 20
+                    LookupCase{"BelowCalibrationIsNegative", true, 20, 220, 10, 2000, 3, 9, 0},
+                    LookupCase{"AboveCalibration", true, 20, 220, 230, 2000, 3, 0, 100},
+                    LookupCase{"EmptySpanCountsAs0To255", true, 0, 0, 128, 3000, 5, 5, 50},
+                    LookupCase{"EmptySpanElsewhere", true, 100, 100, 231, 1000, 1, 1, 91}, // 90.6 % of 0..255
+                    LookupCase{"EmptySpanFullThrottle", true, 7, 7, 255, 1000, 1, 0, 100},
+                    LookupCase{"ReversedCalibration", true, 200, 20, 110, 3000, 5, 5, 0},
+                    LookupCase{"EmptyGridAtZeroPercent", false, 10, 200, 10, 800, 10, 0, 0},
+                    LookupCase{"EmptyGridBelowZero", false, 10, 200, 0, 800, 10, 9, 0},
+                    LookupCase{"EmptyGridEmptySpan", false, 0, 0, 40, 0, 10, 0, 16}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST(TargetLookup, ReadsTheGridsCalibrationAndHeaders) {
@@ -96,7 +95,8 @@ TEST(TargetLookup, AgreesWithTheGridOverEveryThrottleByte) {
         for (int raw = -3; raw <= 258; ++raw) {
             for (const int rpm : {0, 999, 1000, 2750, 5499, 5500, 7000}) {
                 const TargetLookup::Cell cell = lookup.choose(raw, rpm);
-                ASSERT_EQ(grid.TargetAt(raw, rpm), (TargetGridModel::Choice{cell.column, cell.row, cell.target}))
+                ASSERT_EQ(grid.TargetAt(raw, rpm),
+                          (TargetGridModel::Choice{cell.column, cell.row, cell.target}))
                     << min << ".." << max << " raw " << raw << " rpm " << rpm;
             }
             ASSERT_EQ(lookup.tpsPercent(raw), grid.TpsPercent(raw)) << min << ".." << max << " raw " << raw;
