@@ -1,10 +1,10 @@
 #include "log_correction.h"
 
-#include "live_processing.h"
 #include "numbers.h"
 #include "oxygen_sensor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -47,39 +47,74 @@ double signalChange(int signal, int o2, int target, int sensorType) {
     return signal * (target - o2) / kVoltageChangeScale;
 }
 
-// MAF max - min over the samples around each sample, by a sliding window of monotonic queues.
+// MAF max - min over the 21 samples around each sample, fewer at the run's ends. Inside the run the
+// extremes of 21 samples are those of two overlapping stretches of 16, and the extremes of every
+// stretch of 16 come from doubling stretches of 1: passes without branches, which a noisy MAF would
+// mispredict.
 std::vector<std::uint8_t> mafSpreads(const RecordedRun& run) {
+    constexpr std::size_t kHalf = kSpreadHalfWidth;
+    constexpr std::size_t kStretch = 16;
+    constexpr std::size_t kOverlap = 2 * kHalf + 1 - kStretch;
+    static_assert(kStretch <= 2 * kHalf + 1 && 2 * kStretch >= 2 * kHalf + 1);
     const std::size_t n = run.size();
     std::vector<std::uint8_t> spreads(n);
-    std::vector<std::size_t> lows(n + 1), highs(n + 1);
-    std::size_t lowHead = 0, lowTail = 0, highHead = 0, highTail = 0;
-    std::size_t next = 0; // next sample to enter the window
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t last = std::min(n - 1, j + kSpreadHalfWidth);
-        for (; next <= last; ++next) {
-            while (lowTail > lowHead && run[lows[lowTail - 1]].maf >= run[next].maf)
-                --lowTail;
-            lows[lowTail++] = next;
-            while (highTail > highHead && run[highs[highTail - 1]].maf <= run[next].maf)
-                --highTail;
-            highs[highTail++] = next;
+    const auto directly = [&](std::size_t j) {
+        const std::size_t first = j >= kHalf ? j - kHalf : 0;
+        const std::size_t end = std::min(n, j + kHalf + 1);
+        std::uint8_t low = 255, high = 0;
+        for (std::size_t k = first; k < end; ++k) {
+            low = std::min(low, run[k].maf);
+            high = std::max(high, run[k].maf);
         }
-        const std::size_t first = j >= kSpreadHalfWidth ? j - kSpreadHalfWidth : 0;
-        while (lows[lowHead] < first)
-            ++lowHead;
-        while (highs[highHead] < first)
-            ++highHead;
-        spreads[j] = static_cast<std::uint8_t>(run[highs[highHead]].maf - run[lows[lowHead]].maf);
+        spreads[j] = static_cast<std::uint8_t>(high - low);
+    };
+    if (n < 2 * kHalf + 1) {
+        for (std::size_t j = 0; j < n; ++j)
+            directly(j);
+        return spreads;
     }
+    // After each pass lows[i] and highs[i] are the extremes of the stretch of `span` samples from i,
+    // where the run holds that many.
+    std::vector<std::uint8_t> lows(n), highs(n), nextLows(n), nextHighs(n);
+    for (std::size_t i = 0; i < n; ++i)
+        lows[i] = highs[i] = run[i].maf;
+    for (std::size_t span = 1; span < kStretch; span *= 2) {
+        for (std::size_t i = 0; i + span < n; ++i) {
+            nextLows[i] = std::min(lows[i], lows[i + span]);
+            nextHighs[i] = std::max(highs[i], highs[i + span]);
+        }
+        lows.swap(nextLows);
+        highs.swap(nextHighs);
+    }
+    for (std::size_t j = 0; j < kHalf; ++j)
+        directly(j);
+    for (std::size_t j = kHalf; j + kHalf < n; ++j) {
+        const std::size_t first = j - kHalf;
+        const std::uint8_t high = std::max(highs[first], highs[first + kOverlap]);
+        const std::uint8_t low = std::min(lows[first], lows[first + kOverlap]);
+        spreads[j] = static_cast<std::uint8_t>(high - low);
+    }
+    for (std::size_t j = n - kHalf; j < n; ++j)
+        directly(j);
     return spreads;
 }
+
+// What one sample's judgement needs, each worked out once.
+struct Conditions {
+    const RecordedSample& at;
+    int o2;      // one delay later
+    int rpm;
+    int percent; // throttle, clamped
+    TargetLookup::Cell cell;
+};
 
 class RunAnalysis {
 public:
     RunAnalysis(const RecordedRun& run, const LogCorrectionContext& context, const LogCorrectionSettings& settings,
-                LogCorrectionAnalysis& result)
-        : run(run), context(context), settings(settings), result(result),
-          delaySamples(static_cast<std::size_t>(std::max(0, settings.delayMs) / kSampleMs)) {}
+                EngineSpeeds& speeds, LogCorrectionAnalysis& result)
+        : run(run), context(context), settings(settings), speeds(speeds), result(result),
+          delaySamples(static_cast<std::size_t>(std::max(0, settings.delayMs) / kSampleMs)),
+          throttleLimits(throttleLimitsFor(settings.throttleRate)) {}
 
     void gather() {
         if (run.size() <= delaySamples)
@@ -88,11 +123,15 @@ public:
             settings.filters.transients ? mafSpreads(run) : std::vector<std::uint8_t>(run.size());
         for (std::size_t j = 0; j + delaySamples < run.size(); ++j) {
             ++result.read;
-            const std::optional<DropReason> reason = dropReason(j, spreads[j]);
+            const RecordedSample& at = run[j];
+            const int rpm = speeds.rpm(at.period);
+            const Conditions conditions{at, run[j + delaySamples].o2, rpm, percent(j),
+                                        context.targets.choose(at.tps, rpm)};
+            const std::optional<DropReason> reason = dropReason(j, spreads[j], conditions);
             if (reason)
                 ++result.dropped[static_cast<std::size_t>(*reason)];
             else
-                use(j);
+                use(conditions);
         }
     }
 
@@ -102,52 +141,54 @@ private:
     bool fastThrottle(std::size_t j) const {
         const std::size_t before = j >= kRateHalfWidth ? j - kRateHalfWidth : 0;
         const std::size_t after = std::min(run.size() - 1, j + kRateHalfWidth);
-        const double seconds = static_cast<double>(after - before) * kSampleMs / 1000;
-        return seconds > 0 && std::abs(percent(after) - percent(before)) > settings.throttleRate * seconds;
+        return after > before && std::abs(percent(after) - percent(before)) > throttleLimits[after - before];
     }
 
-    std::optional<DropReason> dropReason(std::size_t j, int spread) const {
-        const RecordedSample& at = run[j];
-        const int o2 = run[j + delaySamples].o2;
+    // The throttle movement allowed over each span of samples the rate is measured across.
+    static std::array<double, 2 * kRateHalfWidth + 1> throttleLimitsFor(int rate) {
+        std::array<double, 2 * kRateHalfWidth + 1> limits{};
+        for (std::size_t span = 0; span < limits.size(); ++span)
+            limits[span] = rate * (static_cast<double>(span) * kSampleMs / 1000);
+        return limits;
+    }
+
+    std::optional<DropReason> dropReason(std::size_t j, int spread, const Conditions& c) const {
         const LogCorrectionFilters& filters = settings.filters;
         if (filters.runStart && j * kSampleMs < kRunStartSeconds * 1000)
             return DropReason::RunStart;
         if (filters.idleAndFuelCut &&
-            ((RpmFromPeriod(at.period) >= context.idleRpm && percent(j) <= context.idleTps) ||
-             atLeanLimit(o2, context.sensorType)))
+            ((c.rpm >= context.idleRpm && c.percent <= context.idleTps) || atLeanLimit(c.o2, context.sensorType)))
             return DropReason::IdleOrFuelCut;
-        if (filters.fullThrottle && percent(j) > kFullThrottlePercentLimit)
+        if (filters.fullThrottle && c.percent > kFullThrottlePercentLimit)
             return DropReason::FullThrottle;
         if (filters.transients && (spread > context.maxWindowSpan || fastThrottle(j)))
             return DropReason::Transient;
-        if (filters.o2Range && !plausible(o2, context.sensorType))
+        if (filters.o2Range && !plausible(c.o2, context.sensorType))
             return DropReason::O2Range;
-        if (context.targets.choose(at.tps, RpmFromPeriod(at.period)).target <= 0)
+        if (c.cell.target <= 0)
             return DropReason::NoTarget;
-        if (filters.coolant && at.ect < settings.coolantMin)
+        if (filters.coolant && c.at.ect < settings.coolantMin)
             return DropReason::Coolant;
-        if (filters.learnedPoints && context.learned[at.maf] != 0)
+        if (filters.learnedPoints && context.learned[c.at.maf] != 0)
             return DropReason::Learned;
         return std::nullopt;
     }
 
-    void use(std::size_t j) {
-        const RecordedSample& at = run[j];
-        const int o2 = run[j + delaySamples].o2;
-        const TargetLookup::Cell cell = context.targets.choose(at.tps, RpmFromPeriod(at.period));
-        const double error = mixtureError(o2, cell.target, context.sensorType);
-        const int signal = context.outputInverted ? 255 - at.converter : at.converter;
-        const double change = signalChange(signal, o2, cell.target, context.sensorType);
+    void use(const Conditions& c) {
+        const double error = mixtureError(c.o2, c.cell.target, context.sensorType);
+        const int signal = context.outputInverted ? 255 - c.at.converter : c.at.converter;
+        const double change = signalChange(signal, c.o2, c.cell.target, context.sensorType);
 
-        const bool table2 = at.maf >= Tab2FirstMaf && at.tps > context.tpsThreshold;
-        PointStatistics& point = result.tables[table2 ? kTableTwo : kTableOne][at.maf];
+        const bool table2 = c.at.maf >= Tab2FirstMaf && c.at.tps > context.tpsThreshold;
+        PointStatistics& point = result.tables[table2 ? kTableTwo : kTableOne][c.at.maf];
         ++point.count;
         point.errorSum += error;
         point.errorSquares += error * error;
         point.changeSum += context.outputInverted ? -change : change;
-        point.outputSum += at.converter;
+        point.outputSum += c.at.converter;
 
-        CellStatistics& gridCell = result.cells[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column - 1)];
+        CellStatistics& gridCell =
+            result.cells[static_cast<std::size_t>(c.cell.row)][static_cast<std::size_t>(c.cell.column - 1)];
         ++gridCell.count;
         gridCell.errorSum += error;
         ++result.used;
@@ -156,8 +197,10 @@ private:
     const RecordedRun& run;
     const LogCorrectionContext& context;
     const LogCorrectionSettings& settings;
+    EngineSpeeds& speeds;
     LogCorrectionAnalysis& result;
     std::size_t delaySamples;
+    std::array<double, 2 * kRateHalfWidth + 1> throttleLimits;
 };
 
 } // namespace
@@ -182,8 +225,9 @@ double mixtureError(int o2, int target, int sensorType) {
 LogCorrectionAnalysis analyseRuns(std::span<const RecordedRun> runs, const LogCorrectionContext& context,
                                   const LogCorrectionSettings& settings) {
     LogCorrectionAnalysis result;
+    EngineSpeeds speeds;
     for (const RecordedRun& run : runs)
-        RunAnalysis(run, context, settings, result).gather();
+        RunAnalysis(run, context, settings, speeds, result).gather();
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "recorded_run.h"
 
+#include "live_processing.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -25,4 +27,8 @@ RecordedRun recordedRun(const LogStore::View& view) {
         first += piece.size();
     }
     return run;
+}
+
+int EngineSpeeds::learn(std::uint16_t period) {
+    return speeds[period] = RpmFromPeriod(period);
 }

@@ -20,3 +20,18 @@ using RecordedRun = std::vector<RecordedSample>;
 
 // The store's samples; values outside a field's range are clamped into it.
 RecordedRun recordedRun(const LogStore::View& view);
+
+// The engine speed of each period, worked out once: RpmFromPeriod's exact rounding costs too much to
+// repeat for every sample of a long drive, and a drive holds few distinct periods.
+class EngineSpeeds {
+public:
+    int rpm(std::uint16_t period) {
+        const int known = speeds[period];
+        return known >= 0 ? known : learn(period);
+    }
+
+private:
+    int learn(std::uint16_t period);
+
+    std::vector<int> speeds = std::vector<int>(std::size_t{1} << 16, -1);
+};

@@ -1,7 +1,5 @@
 #include "sensor_delay_estimate.h"
 
-#include "live_processing.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -22,7 +20,8 @@ constexpr double kResponseShare = 0.5;
 
 class StepFinder {
 public:
-    StepFinder(const RecordedRun& run, const LogCorrectionContext& context) : run(run), context(context) {}
+    StepFinder(const RecordedRun& run, const LogCorrectionContext& context, EngineSpeeds& speeds)
+        : run(run), context(context), speeds(speeds) {}
 
     void collect(std::size_t runIndex, std::vector<ThrottleStep>& steps) const {
         for (std::size_t j = kSteadyBefore; j + kSteadyAfter <= run.size(); ++j) {
@@ -35,7 +34,7 @@ public:
     }
 
 private:
-    bool atSpeed(std::size_t j) const { return RpmFromPeriod(run[j].period) >= context.idleRpm; }
+    bool atSpeed(std::size_t j) const { return speeds.rpm(run[j].period) >= context.idleRpm; }
     bool idle(std::size_t j) const { return atSpeed(j) && context.targets.tpsPercent(run[j].tps) <= context.idleTps; }
 
     bool steady(std::size_t first, std::size_t end) const {
@@ -69,14 +68,16 @@ private:
 
     const RecordedRun& run;
     const LogCorrectionContext& context;
+    EngineSpeeds& speeds;
 };
 
 } // namespace
 
 std::vector<ThrottleStep> throttleSteps(std::span<const RecordedRun> runs, const LogCorrectionContext& context) {
     std::vector<ThrottleStep> steps;
+    EngineSpeeds speeds;
     for (std::size_t r = 0; r < runs.size(); ++r)
-        StepFinder(runs[r], context).collect(r, steps);
+        StepFinder(runs[r], context, speeds).collect(r, steps);
     return steps;
 }
 

@@ -17,7 +17,7 @@ TargetLookup::TargetLookup(const TargetGridModel& grid) : min(grid.TpsMin()), ma
         speedHeaders[static_cast<unsigned>(column - 1)] = leadingInteger(grid.cell(column, TargetGridModel::kHeaderRow));
     for (int raw = 0; raw < 256; ++raw) {
         percentOfByte[static_cast<unsigned>(raw)] = tpsPercentOf(raw, min, max);
-        unclampedPercentOfByte[static_cast<unsigned>(raw)] = unclampedPercentOf(raw);
+        rowOfByte[static_cast<unsigned>(raw)] = rowOf(unclampedPercentOf(raw));
     }
 }
 
@@ -25,20 +25,13 @@ int TargetLookup::unclampedPercentOf(int rawTps) const {
     return roundHalfEven(static_cast<long double>(rawTps - min) / (max - min) * 100);
 }
 
-TargetLookup::Cell TargetLookup::choose(int rawTps, int rpm) const {
-    const int percent = rawTps >= 0 && rawTps < 256 ? unclampedPercentOfByte[static_cast<unsigned>(rawTps)]
-                                                    : unclampedPercentOf(rawTps);
-    Cell cell;
-    for (int row = kRows - 1; row >= 0; --row) {
-        if (throttleHeaders[static_cast<unsigned>(row)] <= percent)
-            cell.row = row;
+int TargetLookup::rowOf(int percent) const {
+    int row = kRows - 1;
+    for (int candidate = kRows - 1; candidate >= 0; --candidate) {
+        if (throttleHeaders[static_cast<unsigned>(candidate)] <= percent)
+            row = candidate;
     }
-    for (int column = 1; column <= kColumns; ++column) {
-        if (speedHeaders[static_cast<unsigned>(column - 1)] <= rpm)
-            cell.column = column;
-    }
-    cell.target = targets[static_cast<unsigned>(cell.row)][static_cast<unsigned>(cell.column - 1)];
-    return cell;
+    return row;
 }
 
 int TargetLookup::tpsPercent(int rawTps) const {

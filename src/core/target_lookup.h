@@ -33,6 +33,7 @@ public:
 
 private:
     int unclampedPercentOf(int rawTps) const;
+    int rowOf(int percent) const;
 
     int min;
     int max;
@@ -40,5 +41,18 @@ private:
     std::array<int, kColumns> speedHeaders{};
     std::array<std::array<int, kColumns>, kRows> targets{};
     std::array<int, 256> percentOfByte{};
-    std::array<int, 256> unclampedPercentOfByte{};
+    std::array<int, 256> rowOfByte{}; // the row of each raw throttle byte, so a choice rounds nothing
 };
+
+// Inline: passes over whole drives choose a cell for every sample.
+inline TargetLookup::Cell TargetLookup::choose(int rawTps, int rpm) const {
+    Cell cell;
+    cell.row = rawTps >= 0 && rawTps < 256 ? rowOfByte[static_cast<unsigned>(rawTps)]
+                                           : rowOf(unclampedPercentOf(rawTps));
+    for (int column = 1; column <= kColumns; ++column) {
+        if (speedHeaders[static_cast<unsigned>(column - 1)] <= rpm)
+            cell.column = column;
+    }
+    cell.target = targets[static_cast<unsigned>(cell.row)][static_cast<unsigned>(cell.column - 1)];
+    return cell;
+}
