@@ -6,6 +6,7 @@
 
 #include "autotuning_setup_page.h"
 #include "live_run.h"
+#include "log_correction_page.h"
 #include "main_page.h"
 #include "main_window.h"
 #include "o2_target_grid.h"
@@ -81,6 +82,7 @@ public:
         LiveRun();
         ShowPage(2);
         Save("log-page.png");
+        ReviewTheDrive();
         // Each step went as a user's would: no message box came up.
         return ok && boxes.Texts().isEmpty();
     }
@@ -192,6 +194,15 @@ private:
         Save("firmware-page.png");
         RunFor(kRunMs - kCruiseMs);
         Trigger("ActionStop");
+    }
+
+    // The run on the log correction page, then its proposal applied to the working table.
+    void ReviewTheDrive() {
+        ShowPage(1, 2);
+        form.LogCorrectionPage()->WaitForAnalysis();
+        Save("log-correction.png");
+        Find<QPushButton>("ButtonLogCorrectionApply")->click();
+        Save("log-correction-applied.png");
     }
 
     QString folder;

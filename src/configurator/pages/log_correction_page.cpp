@@ -258,6 +258,10 @@ void TLogCorrectionPage::WaitForAnalysis() {
     worker->Wait();
 }
 
+bool TLogCorrectionPage::AnalysisShown() const {
+    return analysis && !worker->Busy();
+}
+
 void TLogCorrectionPage::Show(std::shared_ptr<const LogCorrectionAnalysis> result) {
     analysis = std::move(result);
     const LogCorrectionSettings settings = Settings();
@@ -315,7 +319,7 @@ void TLogCorrectionPage::ShowTexts() {
         {samples, runs.AddedLogs(), objects.setupPage.SensorName(), context.tpsThreshold, context.idleRpm,
          context.idleTps, context.maxWindowSpan},
         language));
-    LabelLogCorrectionSummary->setText(analysis && !worker->Busy() ? LogCorrectionSummaryText(*analysis, language)
+    LabelLogCorrectionSummary->setText(AnalysisShown() ? LogCorrectionSummaryText(*analysis, language)
                                                                    : Caption{"Анализ…", "Analysing…"}.In(language));
     if (delayEstimate)
         LabelLogCorrectionDelayEstimate->setText(DelayEstimateText(*delayEstimate, language));

@@ -56,6 +56,8 @@ public:
     void ChartLogCorrectionPointClick(double maf, double reach);
     // Until the analysis asked for last is shown.
     void WaitForAnalysis();
+    // The analysis asked for last is shown.
+    bool AnalysisShown() const;
     void SaveSettingsAtClose();
     void ApplyLanguage(Language language);
 
