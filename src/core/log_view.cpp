@@ -58,6 +58,14 @@ long indexAtSeconds(double seconds) {
     return static_cast<long>(seconds * 1000.0 + 1e-6) / kSampleMs;
 }
 
+long double enrichmentPercent(int value) {
+    return (value - 128) * 0.78125L;
+}
+
+int engineSpeedShown(int period) {
+    return period == 0 ? 0 : RpmFromPeriod(period);
+}
+
 int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab) {
     switch (series) {
     case ChartSeries::Maf:
@@ -71,9 +79,9 @@ int drawnValue(ChartSeries series, const LogSample& sample, const std::function<
     case ChartSeries::Marker:
         return sample[LogSeries::Marker];
     case ChartSeries::Enrichment:
-        return roundHalfEven((sample[LogSeries::Enrichment] - 128) * 0.78125L);
+        return roundHalfEven(enrichmentPercent(sample[LogSeries::Enrichment]));
     case ChartSeries::Rpm:
-        return sample[LogSeries::RPM] == 0 ? 0 : RpmFromPeriod(sample[LogSeries::RPM]) / 100;
+        return engineSpeedShown(sample[LogSeries::RPM]) / 100;
     case ChartSeries::O2:
         return sample[LogSeries::O2];
     case ChartSeries::Corr:

@@ -56,6 +56,13 @@ std::string sampleTimeText(long index);
 // The sample at a time in seconds on the chart's time axis (negative times count as 0).
 long indexAtSeconds(double seconds);
 
+// The Enrichment series in percent: 128 is 0 %, each count 0.78125 %.
+long double enrichmentPercent(int value);
+
+// The engine speed the chart and its read-outs show for a period: RpmFromPeriod, except 0 for a period
+// of 0 (no pulse from the engine).
+int engineSpeedShown(int period);
+
 // The value series draws for a sample; tab gives the working table's output for a MAF at a raw
 // throttle value.
 int drawnValue(ChartSeries series, const LogSample& sample, const std::function<int(int maf, int tps)>& tab);

@@ -39,9 +39,18 @@ int afrColour(int level) {
     return kO2Red;
 }
 
-// "100N 1.95V": the live read-out divides by 256, unlike the reference hint.
+// The live read-outs divide by 256, unlike the reference hint.
+std::string voltsNumber(int raw, char separator) {
+    return roundedDecimalText(raw * 5.0L / 256, 2, separator);
+}
+
+std::string afrNumber(int raw, char separator) {
+    return roundedDecimalText(raw * 0.1L, 1, separator);
+}
+
+// "100N 1.95V".
 std::string voltageText(int raw, char separator) {
-    return std::to_string(raw) + "N " + roundedDecimalText(raw * 5.0L / 256, 2, separator) + "V";
+    return std::to_string(raw) + "N " + voltsNumber(raw, separator) + "V";
 }
 
 bool isDigit(char c) {
@@ -111,9 +120,17 @@ O2Reading ConvertO2(int raw, int sensorType, char separator) {
     } else if (isAfrSensor(sensorType)) {
         reading.level = truncated(255 - (raw - 73) * 1.7L);
         reading.colour = afrColour(reading.level);
-        reading.text = roundedDecimalText(raw * 0.1L, 1, separator) + "AFR";
+        reading.text = afrNumber(raw, separator) + "AFR";
     }
     return reading;
+}
+
+std::optional<std::string> O2ValueInUnit(int raw, int sensorType, char separator) {
+    if (isAfrSensor(sensorType))
+        return afrNumber(raw, separator) + " AFR";
+    if (sensorType == kNarrowBand || sensorType == kWideVoltage)
+        return voltsNumber(raw, separator) + " V";
+    return std::nullopt;
 }
 
 std::optional<std::string> O2ReferenceHint(std::string_view valueText, int sensorType, char separator) {

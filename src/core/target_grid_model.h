@@ -82,3 +82,8 @@ private:
     int tpsMin = 0;
     int tpsMax = 0;
 };
+
+// The throttle percent TpsPercent gives with the calibration tpsMin..tpsMax once it is in use, without
+// changing anything: an empty span counts as 0..255, so a calibration never made still reads the raw
+// value scaled (TpsPercent's very first call with an empty span gives 0 instead).
+int throttlePercentIn(int rawTps, int tpsMin, int tpsMax);
