@@ -7,6 +7,7 @@
 #include "log.h"
 #include "log_chart.h"
 #include "log_command_failure.h"
+#include "log_cursor_panel.h"
 #include "menu_items.h"
 #include "message_presenter.h"
 #include "run_recording.h"
@@ -44,6 +45,8 @@ TLogPage::TLogPage(TActions& actions, Log& log) : actions(actions), log(log) {
     AddItem(ActionMainMenuBarLogGraph, actions.LogRecordingsFolder);
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileExportCsv);
     log.SetupChart(ChartLog);
+    cursorPanel = new TLogCursorPanel(log.Chart(), log.Store());
+    log.Chart().SetFooter(cursorPanel);
 
     connect(actions.LogFileOpen, &TFileAction::Accept, this, &TLogPage::LogFileOpenOpenDialogCanClose);
     connect(actions.LogFileSave, &TFileAction::Accept, this, &TLogPage::FileSaveAs1SaveDialogCanClose);
@@ -81,6 +84,10 @@ void TLogPage::ActionSaveALLExecute() {
     actions.LogFileSave->trigger();
 }
 
+void TLogPage::SetReadoutUnits(std::function<ReadoutUnits()> units) {
+    cursorPanel->SetUnitsSource(std::move(units));
+}
+
 void TLogPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     LogTabSheetShow();
@@ -100,4 +107,5 @@ void TLogPage::ApplyLanguage(Language language) {
     // The design's vertical title is "Уровень сигнала"; the switch writes it with a capital С.
     log.Chart().SetAxisTitles(Caption{"Уровень Сигнала", "Signal Level"}.In(language),
                               Caption{"Время", "Time"}.In(language));
+    cursorPanel->ApplyLanguage(language);
 }

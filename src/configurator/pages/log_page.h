@@ -1,14 +1,19 @@
 #pragma once
-// The log page: the chart of recorded runs and the log file commands.
+// The log page: the chart of recorded runs with the cursor's read-out and the markers under it, and
+// the log file commands.
 
 #include "language.h"
+#include "log_readout.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QCustomPlot;
 class QMenuBar;
 class Log;
 class TActions;
+class TLogCursorPanel;
 
 class TLogPage : public QWidget {
     Q_OBJECT
@@ -26,6 +31,8 @@ public:
     // "Сохранить все": the table's save dialog, then the log's, each proposing the date-and-time name.
     void ActionSaveALLExecute();
     void ApplyLanguage(Language language);
+    // Where the cursor's read-out takes the O2 sensor and the throttle calibration from.
+    void SetReadoutUnits(std::function<ReadoutUnits()> units);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,4 +42,5 @@ private:
     Log& log;
     QMenuBar* ActionMainMenuBarLogGraph;
     QCustomPlot* ChartLog;
+    TLogCursorPanel* cursorPanel;
 };
