@@ -215,7 +215,7 @@ bool TLogChart::SetCursor(long index) {
     const std::size_t n = store.size();
     if (!hooks.dataReceived() || n == 0)
         return false;
-    cursor = steppedSample(index, 0, n);
+    cursor = std::clamp(index, 0L, static_cast<long>(n) - 1);
     cursorLine.Place(SecondsOf(*cursor));
     return true;
 }
@@ -445,8 +445,6 @@ bool TLogChart::KeyPress(const QKeyEvent& key) {
 }
 
 void TLogChart::PlaceCursorAt(const QPoint& pixel) {
-    if (!hooks.dataReceived())
-        return;
     if (const std::optional<AxisValues> at = ValuesAtPixel(*plot, pixel))
         MoveCursor(sampleNearest(at->x, store.size()));
 }
