@@ -9,7 +9,10 @@
 //
 // The cursor: an arrow key on the focused chart, the cursor's layer drawn again, the read-out of the
 // sample under it (taken under the store's lock) and the widget repainted; the counter full_replots
-// tells how often the whole plot was drawn instead (it should be 0). Goal: under 2 ms.
+// tells how often the whole plot was drawn instead (it should be 0). Goal: under 2 ms. Measured in the
+// Release build on the same machine while other builds kept both cores busy (load 5.7): a step by a
+// sample 1.0 to 1.5 ms (0.5 to 0.9 ms of CPU), by a second the same, in the whole log and in a minute
+// alike; no full replot.
 //
 // Runs with QT_QPA_PLATFORM=offscreen unless another platform is set.
 
