@@ -420,7 +420,7 @@ TEST_F(LogChartTest, TheArrowKeysStepTheCursorBySampleAndWithShiftBySecondDrawin
     EXPECT_EQ(Chart().CursorLine().Layer().mode(), QCPLayer::lmBuffered);
 }
 
-TEST_F(LogChartTest, AClickPlacesTheCursorADragStillZoomsAndTheCursorFollowsTheZoom) {
+TEST_F(LogChartTest, AClickPlacesTheCursorADragStillZoomsAndTheCursorFollowsZoomAndPan) {
     OpenDrive();
     ClickAt(PixelOf(3.0, 200));
     ASSERT_TRUE(Chart().Cursor()) << "a click without a drag";
@@ -437,12 +437,17 @@ TEST_F(LogChartTest, AClickPlacesTheCursorADragStillZoomsAndTheCursorFollowsTheZ
     EXPECT_NEAR(plot->xAxis->coordToPixel(*Chart().CursorLine().Seconds()), PixelOf(placed / 100.0, 0).x(),
                 1);
 
-    // Right clicks, the right button's pan and clicks outside the plot area leave it too.
+    // The right button's pan takes the line along with its moment.
     ClickAt(PixelOf(2.0, 200));
     const long moved = *Chart().Cursor();
     EXPECT_NEAR(moved, 200, 2);
-    Send(QEvent::MouseButtonPress, PixelOf(4.0, 100), Qt::RightButton, Qt::RightButton);
-    Send(QEvent::MouseButtonRelease, PixelOf(4.0, 100), Qt::RightButton, Qt::NoButton);
+    Drag(PixelOf(3.0, 100), PixelOf(4.0, 100), Qt::RightButton);
+    EXPECT_NEAR(Chart().ViewStart, 0, 5) << "panned a second back";
+    EXPECT_EQ(Chart().Cursor(), moved);
+    EXPECT_NEAR(plot->xAxis->coordToPixel(*Chart().CursorLine().Seconds()), PixelOf(moved / 100.0, 0).x(), 1);
+    // Right clicks and clicks outside the plot area leave it.
+    Send(QEvent::MouseButtonPress, PixelOf(2.5, 100), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, PixelOf(2.5, 100), Qt::RightButton, Qt::NoButton);
     ClickAt(QPoint(2, 2));
     EXPECT_EQ(Chart().Cursor(), moved);
 }
