@@ -1,12 +1,20 @@
-// zarni_chart_bench: the log chart's fill on a 10-hour log (3.6 M samples of the simulated
-// converter's drive), in the main window as the log page shows it after a load: the drawn samples
-// chosen and converted under the store's lock, the thirteen graphs set, the plot drawn and the
-// widget repainted. The whole log is the view drawn after a load or an undo; the minute is a zoom.
-// Runs with QT_QPA_PLATFORM=offscreen unless another platform is set.
+// zarni_chart_bench: the log chart on a 10-hour log (3.6 M samples of the simulated converter's
+// drive), in the main window as the log page shows it after a load.
 //
-// Goal: a fill under 20 ms. Measured in the Release build on a two-core EPYC virtual machine: the
-// whole log 7.0 ms (it was 520 ms while each graph was drawn as one wide antialiased polyline), a
-// minute 0.64 ms (1.3 ms).
+// The fill: the drawn samples chosen and converted under the store's lock, the thirteen graphs set,
+// the plot drawn and the widget repainted. The whole log is the view drawn after a load or an undo;
+// the minute is a zoom. Goal: under 20 ms. Measured in the Release build on a two-core EPYC virtual
+// machine: the whole log 7.0 ms (it was 520 ms while each graph was drawn as one wide antialiased
+// polyline), a minute 0.64 ms (1.3 ms).
+//
+// The cursor: an arrow key on the focused chart, the cursor's layer drawn again, the read-out of the
+// sample under it (taken under the store's lock) and the widget repainted; the counter full_replots
+// tells how often the whole plot was drawn instead (it should be 0). Goal: under 2 ms. Measured in the
+// Release build on the same machine while other builds kept both cores busy (load 5.7): a step by a
+// sample 1.0 to 1.5 ms (0.5 to 0.9 ms of CPU), by a second the same, in the whole log and in a minute
+// alike; no full replot.
+//
+// Runs with QT_QPA_PLATFORM=offscreen unless another platform is set.
 
 #include "converter_sequence.h"
 #include "headless_application.h"
@@ -16,8 +24,10 @@
 #include "program_identity.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
+#include <qcustomplot.h>
 
 #include <cstddef>
 
@@ -34,6 +44,26 @@ void fillChart(benchmark::State& state, TLogChart& chart, long first, long last)
         // The plot is drawn into its buffer at once; the widget shows the buffer at the next paint.
         QApplication::processEvents();
     }
+}
+
+// Steps the cursor to and fro in the view first..last, as the arrow keys do.
+void moveCursor(benchmark::State& state, TLogChart& chart, QCustomPlot& plot, long first, long last,
+                Qt::KeyboardModifiers modifiers) {
+    chart.ShowView(first, last);
+    chart.MoveCursor((first + last) / 2);
+    QApplication::processEvents();
+    int fullReplots = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&plot, &QCustomPlot::afterReplot, [&fullReplots] { ++fullReplots; });
+    bool right = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, modifiers);
+        QApplication::sendEvent(&plot, &key);
+        right = !right;
+        QApplication::processEvents();
+    }
+    QObject::disconnect(counting);
+    state.counters["full_replots"] = fullReplots;
 }
 
 } // namespace
@@ -68,6 +98,20 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FillChart/a_minute", [&chart](benchmark::State& state) {
         const long middle = static_cast<long>(kTenHours) / 2;
         fillChart(state, chart, middle, middle + kMinute);
+    })->Unit(benchmark::kMillisecond);
+    auto* plot = form.findChild<QCustomPlot*>("ChartLog");
+    if (!plot)
+        return 1;
+    plot->setFocus();
+    benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/sample", [&chart, plot](benchmark::State& state) {
+        moveCursor(state, chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::NoModifier);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/second", [&chart, plot](benchmark::State& state) {
+        moveCursor(state, chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::ShiftModifier);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MoveCursor/a_minute/sample", [&chart, plot](benchmark::State& state) {
+        const long middle = static_cast<long>(kTenHours) / 2;
+        moveCursor(state, chart, *plot, middle, middle + kMinute, Qt::NoModifier);
     })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

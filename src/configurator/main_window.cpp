@@ -20,6 +20,7 @@
 #include "report_presenter.h"
 #include "rxtx.h"
 #include "settings.h"
+#include "system_locale.h"
 #include "table.h"
 #include "table_backups.h"
 #include "table_compare_page.h"
@@ -123,6 +124,11 @@ void TForm1::CreatePages() {
     };
     shareBarColours();
     connect(dashboardPage, &TDashboardPage::BarColoursChanged, this, shareBarColours);
+    // The log's read-out shows O2 and throttle as the autotuning page sets them up.
+    logPage->SetReadoutUnits([this] {
+        return ReadoutUnits{setupPage->SensorType(), targetGrid->TpsMin(), targetGrid->TpsMax(),
+                            DecimalSeparator()};
+    });
     firmwarePage = new TFirmwarePage(*actions);
     liveRun = new TLiveRun(this, {*actions, *bus, *link, *log, *workingTable, *mainPage, *dashboardPage,
                                   *setupPage, *firmwarePage});

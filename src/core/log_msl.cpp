@@ -2,6 +2,7 @@
 
 #include "file_extension.h"
 #include "file_io.h"
+#include "log_markers.h"
 #include "numbers.h"
 #include "oxygen_sensor.h"
 #include "target_grid_model.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kMarkerHeld = 128;
 constexpr std::size_t kSamplesPerSecond = 100;
 constexpr std::size_t kMsPerSample = 10;
 
@@ -100,7 +100,7 @@ class Writer {
 public:
     Writer(const TableOutput& tab, const MslExport& how)
         : tab(tab), how(how), afr(isAfrSensor(how.sensorType)),
-          throttle([&how](int raw) { return std::to_string(tpsPercentOf(raw, how.tpsMin, how.tpsMax)); }),
+          throttle([&how](int raw) { return std::to_string(throttlePercentIn(raw, how.tpsMin, how.tpsMax)); }),
           enrichment([](int value) { return shortestDecimalText(enrichmentPercent(value), '.'); }),
           o2([this](int raw) { return afr ? afrText(raw, '.') : o2VoltsText(raw, '.'); }) {}
 
@@ -190,15 +190,16 @@ std::string encodeLogMsl(const LogStore::View& store, const TableOutput& tab, co
     // About 50 characters a row: one allocation for the whole log.
     text.reserve(256 + store.size() * 56);
     writer.appendHeader(text);
-    std::size_t marks = 0;
-    bool markerBefore = false;
+    // The marks are the markers the log chart lists, so a lone 128 written by the smoothing is none.
+    const std::vector<LogMarker> markers = findMarkers(store);
+    auto nextMark = markers.begin();
     for (std::size_t index = 0; index < store.size(); ++index) {
-        const LogSample& sample = store[index];
-        const bool marker = sample[LogSeries::Marker] == kMarkerHeld;
-        if (marker && !markerBefore)
-            text += "MARK " + zeroPadded(++marks, 3) + " - " + markTimeText(index) + "\n";
-        markerBefore = marker;
-        writer.appendRow(text, index, sample);
+        if (nextMark != markers.end() && static_cast<std::size_t>(nextMark->index) == index) {
+            ++nextMark;
+            text += "MARK " + zeroPadded(static_cast<std::size_t>(nextMark - markers.begin()), 3) + " - " +
+                    markTimeText(index) + "\n";
+        }
+        writer.appendRow(text, index, store[index]);
     }
     return text;
 }

@@ -9,6 +9,9 @@ enum class LogSeries { Converter, Marker, Enrichment, MAF, TPS, RPM, O2, Corr, I
 
 inline constexpr int kLogSeriesCount = 12;
 
+// The Marker series' value while the user holds the marker key.
+inline constexpr int kMarkerHeld = 128;
+
 struct LogSample {
     std::array<int, kLogSeriesCount> values{};
 

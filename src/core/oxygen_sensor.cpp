@@ -39,7 +39,7 @@ int afrColour(int level) {
     return kO2Red;
 }
 
-// "100N 1.95V": the live read-out divides by 256, unlike the reference hint.
+// "100N 1.95V".
 std::string voltageText(int raw, char separator) {
     return std::to_string(raw) + "N " + o2VoltsText(raw, separator) + "V";
 }
@@ -122,6 +122,14 @@ O2Reading ConvertO2(int raw, int sensorType, char separator) {
         reading.text = afrText(raw, separator) + "AFR";
     }
     return reading;
+}
+
+std::optional<std::string> O2ValueInUnit(int raw, int sensorType, char separator) {
+    if (isAfrSensor(sensorType))
+        return afrText(raw, separator) + " AFR";
+    if (sensorType == kNarrowBand || sensorType == kWideVoltage)
+        return o2VoltsText(raw, separator) + " V";
+    return std::nullopt;
 }
 
 std::optional<std::string> O2ReferenceHint(std::string_view valueText, int sensorType, char separator) {

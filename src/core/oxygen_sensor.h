@@ -39,6 +39,11 @@ std::string o2VoltsText(int raw, char separator);
 // and an empty read-out.
 O2Reading ConvertO2(int raw, int sensorType, char separator);
 
+// An O2 value in its sensor's unit, as a read-out beside the value's name shows it: "14.7 AFR" for the
+// AFR types, "1.95 V" for the voltage types 0 and 2 (raw × 5 / 256, as the dashboard's read-out); none
+// for a type without conversion.
+std::optional<std::string> O2ValueInUnit(int raw, int sensorType, char separator);
+
 // The hint for a reference value text ("147" with an AFR type gives "14.7 AFR", "30" with a voltage
 // type "0.59 V"); nothing when the text is not a number, and the previous hint should stay.
 std::optional<std::string> O2ReferenceHint(std::string_view valueText, int sensorType, char separator);

@@ -35,23 +35,33 @@ void TargetGridModel::setCalibration(int min, int max) {
     tpsMax = max;
 }
 
-int tpsPercentOf(int rawTps, int tpsMin, int tpsMax) {
-    int value = rawTps > tpsMax ? tpsMax : rawTps;
-    if (value < tpsMin)
-        value = tpsMin;
-    if (tpsMax == tpsMin) {
+namespace {
+
+// Above max counts as max, then below min as min.
+int clampedThrottle(int rawTps, int min, int max) {
+    const int value = rawTps > max ? max : rawTps;
+    return value < min ? min : value;
+}
+
+// value's place in min..max (min != max) in percent, as a single-precision number rounded halves to even.
+int percentWithin(int value, int min, int max) {
+    return roundHalfEven(static_cast<float>(static_cast<long double>(value - min) * 100 / (max - min)));
+}
+
+} // namespace
+
+int TargetGridModel::TpsPercent(int rawTps) {
+    const int value = clampedThrottle(rawTps, tpsMin, tpsMax);
+    resetEmptySpan();
+    return percentWithin(value, tpsMin, tpsMax);
+}
+
+int throttlePercentIn(int rawTps, int tpsMin, int tpsMax) {
+    if (tpsMin == tpsMax) {
         tpsMin = 0;
         tpsMax = kFullSpanMax;
     }
-    const auto percent =
-        static_cast<float>(static_cast<long double>(value - tpsMin) * 100 / (tpsMax - tpsMin));
-    return roundHalfEven(percent);
-}
-
-int TargetGridModel::TpsPercent(int rawTps) {
-    const int percent = tpsPercentOf(rawTps, tpsMin, tpsMax);
-    resetEmptySpan();
-    return percent;
+    return percentWithin(clampedThrottle(rawTps, tpsMin, tpsMax), tpsMin, tpsMax);
 }
 
 TargetGridModel::Choice TargetGridModel::TargetAt(int rawTps, int rpm) {

@@ -15,10 +15,6 @@
 #include <string_view>
 #include <utility>
 
-// Throttle percent of a raw value with the calibration tpsMin..tpsMax (the raw values that count as
-// 0 % and 100 %): the value is clamped to the calibration, then an empty span (min = max) counts as
-// 0..255. Rounded, halves to even.
-int tpsPercentOf(int rawTps, int tpsMin, int tpsMax);
 
 class TargetGridModel {
 public:
@@ -87,3 +83,8 @@ private:
     int tpsMin = 0;
     int tpsMax = 0;
 };
+
+// The throttle percent TpsPercent gives with the calibration tpsMin..tpsMax once it is in use, without
+// changing anything: an empty span counts as 0..255, so a calibration never made still reads the raw
+// value scaled (TpsPercent's very first call with an empty span gives 0 instead).
+int throttlePercentIn(int rawTps, int tpsMin, int tpsMax);

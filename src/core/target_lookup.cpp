@@ -16,7 +16,7 @@ TargetLookup::TargetLookup(const TargetGridModel& grid) : min(grid.TpsMin()), ma
     for (int column = 1; column <= kColumns; ++column)
         speedHeaders[static_cast<unsigned>(column - 1)] = leadingInteger(grid.cell(column, TargetGridModel::kHeaderRow));
     for (int raw = 0; raw < 256; ++raw) {
-        percentOfByte[static_cast<unsigned>(raw)] = tpsPercentOf(raw, min, max);
+        percentOfByte[static_cast<unsigned>(raw)] = throttlePercentIn(raw, min, max);
         rowOfByte[static_cast<unsigned>(raw)] = rowOf(unclampedPercentOf(raw));
     }
 }
@@ -37,5 +37,5 @@ int TargetLookup::rowOf(int percent) const {
 int TargetLookup::tpsPercent(int rawTps) const {
     if (rawTps >= 0 && rawTps < 256)
         return percentOfByte[static_cast<unsigned>(rawTps)];
-    return tpsPercentOf(rawTps, min, max);
+    return throttlePercentIn(rawTps, min, max);
 }

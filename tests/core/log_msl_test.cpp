@@ -22,8 +22,8 @@ namespace {
 using Samples = std::vector<LogSample>;
 
 // Series in file order: Converter, Marker, Enrichment, MAF, TPS, RPM, O2, Corr, IAT, ECT, O2SM, LogCorr.
-// Three marker stretches (2-3, 6-8, 10; sample 9's marker holds a MAF value of the smoothing, not a
-// key press); throttle below, inside and above the calibration 20..220; an engine period of 0; the
+// Two marker stretches as the log chart lists them (2-3 and 6-10: sample 9's marker holds a MAF value
+// the smoothing wrote over the held key); throttle below, inside and above the calibration 20..220; an engine period of 0; the
 // enrichment byte over its range; IAT, ECT and LogCorr that the export leaves out.
 const Samples Drive{
     LogSample{{58, 0, 128, 58, 20, 1765, 147, 0, 30, 80, 147, 0}},
@@ -94,7 +94,7 @@ TEST_F(LogMslTest, ASmallLogGivesTheExpectedFileLineByLine) {
     for (std::string& line : expected)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-    ASSERT_EQ(expected.size(), 2 + 2 + Drive.size() + 3);
+    ASSERT_EQ(expected.size(), 2 + 2 + Drive.size() + 2);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t k = 0; k < lines.size(); ++k)
         EXPECT_EQ(lines[k], expected[k]) << "line " << k + 1;

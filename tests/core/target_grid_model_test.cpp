@@ -48,6 +48,7 @@ TEST_P(TpsPercentCases, ClampedAndRoundedHalvesToEven) {
     TargetGridModel model;
     model.setCalibration(c.min, c.max);
     EXPECT_EQ(model.TpsPercent(c.raw), c.percent);
+    EXPECT_EQ(throttlePercentIn(c.raw, c.min, c.max), c.percent) << "the read-out's percent, the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calibrations, TpsPercentCases,
@@ -74,6 +75,12 @@ TEST(TpsPercent, EmptySpanAnywhereIsResetAfterClamping) {
     model.setCalibration(100, 100);
     EXPECT_EQ(model.TpsPercent(50), 39); // clamped to 100, then scaled from 0..255
     EXPECT_EQ(model.TpsMax(), 255);
+}
+
+TEST(TpsPercent, TheReadOutsPercentTakesAnEmptySpanAsInUseAlready) {
+    // As TpsPercent's calls after the first, which find the span reset to 0..255.
+    EXPECT_EQ(throttlePercentIn(200, 0, 0), 78);
+    EXPECT_EQ(throttlePercentIn(50, 100, 100), 20);
 }
 
 TEST_P(TargetAtCases, TopmostRowAndRightmostColumnNotAboveTheOperatingPoint) {

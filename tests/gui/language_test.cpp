@@ -82,6 +82,8 @@ const Caption ControlCaptions[] = {
     {"LabelEnrichmentFactor", "Обогащение +%", "Enrichment +%"},
     {"LabelEnleanmentFactor", "Спад обогащения -%", "Enleanment -%"},
     {"LabelThresholdCompare", "Порог", "Threshold"},
+    {"ButtonLogMarkerPrevious", "Пред. метка", "Prev. marker"},
+    {"ButtonLogMarkerNext", "След. метка", "Next marker"},
     // Copied from the table graph page's labels.
     {"LabelSm", "Сглаживание", "Smoothing"},
     {"LabelEnrch", "Обогащение УН", "Enrichment"},

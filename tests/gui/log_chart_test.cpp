@@ -1,6 +1,7 @@
-// The log chart of a recorded run, driven with the mouse: the fill threshold, the time labels and the
-// axes' ticks, the series buttons and hints, zoom and its undo, panning with the right button, the
-// double-click that writes a table point, and the level axis a load shows.
+// The log chart of a recorded run, driven with the mouse and keys: the fill threshold, the time labels
+// and the axes' ticks, the series buttons and hints, zoom and its undo, panning with the right button,
+// the double-click that writes a table point, the level axis a load shows, the cursor with its
+// read-out, and the list of the marker key's places.
 
 #include "file_action.h"
 #include "gui_test_support.h"
@@ -9,23 +10,55 @@
 #include "log_file.h"
 #include "main_window.h"
 #include "mouse_drag.h"
+#include "o2_target_grid.h"
 #include "scoped_override.h"
+#include "system_locale.h"
 #include "table.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
+
+constexpr int kDriveSamples = 1000;
+
+// A ten-second drive whose every value follows from the sample's index. The marker key was held over
+// samples 200..249 and 700..719; the smoothing analysis marked sample 400 with a MAF of 128 and sample
+// 500 with one of 95.
+LogSample DriveSample(int k) {
+    LogSample sample;
+    sample[LogSeries::Converter] = 50 + k % 100;
+    sample[LogSeries::MAF] = k % 200;
+    sample[LogSeries::TPS] = k / 10 % 256;
+    sample[LogSeries::RPM] = 600 + k;
+    sample[LogSeries::O2] = 100 + k % 60;
+    sample[LogSeries::O2SM] = 140;
+    sample[LogSeries::Enrichment] = 128 + k % 10;
+    sample[LogSeries::Corr] = -(k % 5);
+    sample[LogSeries::LogCorr] = k % 7;
+    const bool held = (k >= 200 && k < 250) || (k >= 700 && k < 720);
+    sample[LogSeries::Marker] = held || k == 400 ? kMarkerHeld : k == 500 ? 95 : 0;
+    return sample;
+}
+
+// A number text with the user's decimal separator in place of the point.
+QString Decimal(const char* text) {
+    return QString(text).replace('.', QChar(DecimalSeparator()));
+}
 
 class LogChartTest : public ::testing::Test {
 protected:
@@ -70,8 +103,64 @@ protected:
         Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
 
+    // The drive written as a .log file and opened with the page's "Открыть".
+    void OpenDrive() {
+        const QString path = folder.filePath("drive.log");
+        std::vector<LogSample> samples;
+        for (int k = 0; k < kDriveSamples; ++k)
+            samples.push_back(DriveSample(k));
+        const std::vector<std::uint8_t> bytes = encodeLogFile(samples, {0, 0});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        file.close();
+        const ScopedOverride<TFileAction::Chooser> chooser(TFileAction::DialogChooser(),
+                                                           [&](TFileAction&) { return path; });
+        Find<QMenuBar>(&form, "ActionMainMenuBarLogGraph")->actions().at(0)->trigger();
+        ASSERT_EQ(form.LiveData()->Store().size(), std::size_t(kDriveSamples));
+    }
+
+    // The read-out's names and values.
+    std::map<QString, QString> Readout() {
+        std::map<QString, QString> shown;
+        auto* table = Find<QTableWidget>(&form, "LogCursorReadout");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column + 1 < table->columnCount(); column += 2) {
+                const QTableWidgetItem* name = table->item(row, column);
+                const QTableWidgetItem* value = table->item(row, column + 1);
+                if (name && !name->text().isEmpty())
+                    shown[name->text()] = value ? value->text() : QString();
+            }
+        }
+        return shown;
+    }
+
+    QString ReadoutTime() { return Readout()["Время"]; }
+
+    // Pressed and released on the spot.
+    void ClickAt(const QPoint& at) {
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    QStringList MarkerRow(int row) {
+        auto* list = Find<QTableWidget>(&form, "LogMarkerList");
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << (list->item(row, column) ? list->item(row, column)->text() : QString());
+        return cells;
+    }
+
+    // The cursor is in the middle of the view, which kept its width.
+    void ExpectCentredOn(long index, long width) {
+        ASSERT_EQ(Chart().Cursor(), index);
+        EXPECT_NEAR((Chart().ViewStart + Chart().ViewEnd) / 2.0, double(index), 1.0);
+        EXPECT_NEAR(Chart().ViewEnd - Chart().ViewStart, width, 1);
+    }
+
     TForm1 form;
     QCustomPlot* plot = nullptr;
+    QTemporaryDir folder;
 };
 
 } // namespace
@@ -264,5 +353,164 @@ TEST_F(LogChartTest, TimeLabelsNeverOverlapAtAnyZoomOrWidth) {
             EXPECT_LT(rightEdge, leftEdge)
                 << labels[k].toStdString() << " and " << labels[k + 1].toStdString();
         }
+    }
+}
+
+TEST_F(LogChartTest, TheReadOutListsEveryShownSeriesAtTheCursorInTheUsersUnits) {
+    form.O2Grid()->SetCalibration(20, 220);
+    OpenDrive();
+    const long sample = 301;
+    const int maf = DriveSample(sample)[LogSeries::MAF];
+    const int tps = DriveSample(sample)[LogSeries::TPS];
+    form.WorkingTable()->SetActiveTableValue(maf, 77, tps, false);
+    // The marker's line hidden: its value is not listed.
+    QTest::mouseClick(Chart().SeriesButton(ChartSeries::Marker), Qt::LeftButton);
+    const struct {
+        int sensorType;
+        const char* o2;
+        const char* smoothedO2;
+    } sensors[] = {{1, "10.1 AFR", "14 AFR"},
+                   {3, "10.1 AFR", "14 AFR"},
+                   {2, "1.97 V", "2.73 V"},
+                   {0, "1.97 V", "2.73 V"}};
+    for (const auto& sensor : sensors) {
+        SCOPED_TRACE(sensor.sensorType);
+        Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(sensor.sensorType);
+        Chart().MoveCursor(sample);
+        const std::map<QString, QString> expected{{"Время", "0:0:3:10"}, {"MAF", "101"},
+                                                  {"TPS", "5 %"},        {"Converter", "51"},
+                                                  {"Tab", "77"},         {"Enrichment", Decimal("0.78 %")},
+                                                  {"RPM", "1665 rpm"},   {"O2", Decimal(sensor.o2)},
+                                                  {"Corr", "-1"},        {"IAT", "0"},
+                                                  {"ECT", "0"},          {"O2SM", Decimal(sensor.smoothedO2)},
+                                                  {"LogCorr", "0"}};
+        EXPECT_EQ(Readout(), expected);
+    }
+    // Shown again, it is listed again.
+    QTest::mouseClick(Chart().SeriesButton(ChartSeries::Marker), Qt::LeftButton);
+    EXPECT_EQ(Readout()["Marker"], "0");
+}
+
+TEST_F(LogChartTest, TheArrowKeysStepTheCursorBySampleAndWithShiftBySecondDrawingOnlyItsLayer) {
+    OpenDrive();
+    ClickAt(PixelOf(3.0, 200));
+    ASSERT_TRUE(Chart().Cursor());
+    const long start = *Chart().Cursor();
+    int replots = 0;
+    QObject::connect(plot, &QCustomPlot::afterReplot, plot, [&replots] { ++replots; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        long at; // from the start
+    } steps[] = {{Qt::Key_Right, Qt::NoModifier, 1},
+                 {Qt::Key_Right, Qt::ShiftModifier, 101},
+                 {Qt::Key_Left, Qt::NoModifier, 100},
+                 {Qt::Key_Left, Qt::ShiftModifier, 0}};
+    for (const auto& step : steps) {
+        QTest::keyClick(plot, step.key, step.modifiers);
+        const long at = start + step.at;
+        SCOPED_TRACE(at);
+        ASSERT_EQ(Chart().Cursor(), at);
+        EXPECT_EQ(ReadoutTime(), QString::fromStdString(sampleTimeText(at)));
+        EXPECT_EQ(Readout()["MAF"], QString::number(DriveSample(int(at))[LogSeries::MAF]));
+        EXPECT_EQ(Readout()["Converter"], QString::number(DriveSample(int(at))[LogSeries::Converter]));
+        EXPECT_DOUBLE_EQ(*Chart().CursorLine().Seconds(), at / 100.0);
+    }
+    EXPECT_EQ(replots, 0) << "the curves were not drawn again";
+    EXPECT_EQ(Chart().CursorLine().Layer().mode(), QCPLayer::lmBuffered);
+}
+
+TEST_F(LogChartTest, AClickPlacesTheCursorADragStillZoomsAndTheCursorFollowsZoomAndPan) {
+    OpenDrive();
+    ClickAt(PixelOf(3.0, 200));
+    ASSERT_TRUE(Chart().Cursor()) << "a click without a drag";
+    const long placed = *Chart().Cursor();
+    EXPECT_NEAR(placed, 300, 2);
+    EXPECT_EQ(ReadoutTime(), QString::fromStdString(sampleTimeText(placed)));
+    EXPECT_EQ(Chart().ViewStart, 0) << "no zoom";
+    EXPECT_EQ(Chart().ViewEnd, kDriveSamples - 1);
+
+    Drag(PixelOf(1, 250), PixelOf(5, 10), Qt::LeftButton);
+    EXPECT_NEAR(Chart().ViewStart, 100, 5) << "the drag zooms";
+    EXPECT_NEAR(Chart().ViewEnd, 500, 5);
+    EXPECT_EQ(Chart().Cursor(), placed) << "and leaves the cursor";
+    EXPECT_NEAR(plot->xAxis->coordToPixel(*Chart().CursorLine().Seconds()), PixelOf(placed / 100.0, 0).x(),
+                1);
+
+    // The right button's pan takes the line along with its moment.
+    ClickAt(PixelOf(2.0, 200));
+    const long moved = *Chart().Cursor();
+    EXPECT_NEAR(moved, 200, 2);
+    Drag(PixelOf(3.0, 100), PixelOf(4.0, 100), Qt::RightButton);
+    EXPECT_NEAR(Chart().ViewStart, 0, 5) << "panned a second back";
+    EXPECT_EQ(Chart().Cursor(), moved);
+    EXPECT_NEAR(plot->xAxis->coordToPixel(*Chart().CursorLine().Seconds()), PixelOf(moved / 100.0, 0).x(), 1);
+    // Right clicks and clicks outside the plot area leave it.
+    Send(QEvent::MouseButtonPress, PixelOf(2.5, 100), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, PixelOf(2.5, 100), Qt::RightButton, Qt::NoButton);
+    ClickAt(QPoint(2, 2));
+    EXPECT_EQ(Chart().Cursor(), moved);
+}
+
+TEST_F(LogChartTest, TheMarkerKeysPlacesAreListedOnceAndTheCursorGoesFromOneToTheNext) {
+    OpenDrive();
+    auto* list = Find<QTableWidget>(&form, "LogMarkerList");
+    ASSERT_EQ(list->rowCount(), 2) << "only the held key's stretches, not the smoothing's marks";
+    EXPECT_EQ(MarkerRow(0), (QStringList{"0:0:2:0", "0", "1875"}));
+    EXPECT_EQ(MarkerRow(1), (QStringList{"0:0:7:0", "100", "1154"}));
+
+    Drag(PixelOf(1, 250), PixelOf(3, 10), Qt::LeftButton);
+    const long width = Chart().ViewEnd - Chart().ViewStart;
+    ASSERT_NEAR(width, 200, 5);
+    auto* next = Find<QPushButton>(&form, "ButtonLogMarkerNext");
+    auto* previous = Find<QPushButton>(&form, "ButtonLogMarkerPrevious");
+    QTest::mouseClick(next, Qt::LeftButton);
+    ExpectCentredOn(200, width);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ExpectCentredOn(700, width);
+    EXPECT_EQ(ReadoutTime(), "0:0:7:0");
+    QTest::mouseClick(next, Qt::LeftButton);
+    ExpectCentredOn(700, width);
+    QTest::keyClick(plot, Qt::Key_PageUp);
+    ExpectCentredOn(200, width);
+    QTest::keyClick(plot, Qt::Key_PageDown);
+    ExpectCentredOn(700, width);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    ExpectCentredOn(200, width);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 0)).center());
+    ExpectCentredOn(700, width);
+    EXPECT_EQ(list->currentRow(), 1);
+
+    // A step past the view takes it along.
+    QTest::keyClick(plot, Qt::Key_PageUp);
+    ExpectCentredOn(200, width);
+    for (int k = 0; k < 2; ++k)
+        QTest::keyClick(plot, Qt::Key_Right, Qt::ShiftModifier);
+    ExpectCentredOn(400, width);
+}
+
+TEST_F(LogChartTest, TheCursorsControlsFollowTheLanguage) {
+    OpenDrive();
+    Chart().MoveCursor(10);
+    auto* list = Find<QTableWidget>(&form, "LogMarkerList");
+    auto* readout = Find<QTableWidget>(&form, "LogCursorReadout");
+    const struct {
+        int index;
+        const char* time;
+        const char* speed;
+        const char* previous;
+        const char* next;
+    } languages[] = {{1, "Time", "rpm", "Prev. marker", "Next marker"},
+                     {0, "Время", "об/мин", "Пред. метка", "След. метка"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.time);
+        Find<QComboBox>(&form, "ComboBoxLanguage")->setCurrentIndex(language.index);
+        EXPECT_EQ(list->horizontalHeaderItem(0)->text(), language.time);
+        EXPECT_EQ(list->horizontalHeaderItem(2)->text(), language.speed);
+        EXPECT_EQ(readout->item(0, 0)->text(), language.time);
+        EXPECT_EQ(Find<QPushButton>(&form, "ButtonLogMarkerPrevious")->text(), language.previous);
+        EXPECT_EQ(Find<QPushButton>(&form, "ButtonLogMarkerNext")->text(), language.next);
+        EXPECT_FALSE(readout->toolTip().isEmpty());
     }
 }

@@ -2,9 +2,11 @@
 
 #include "chart_controls.h"
 #include "colour.h"
+#include "log_cursor.h"
 #include "numbers.h"
 #include "time_axis_ticker.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolTip>
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr int ButtonTop = 8;
+// Between a footer and the series buttons.
+constexpr int FooterGap = 4;
 constexpr double LevelMax = 255;
 
 struct SeriesLook {
@@ -55,7 +59,7 @@ void StyleLogAxis(QCPAxis* axis, const QString& title) {
 } // namespace
 
 TLogChart::TLogChart(QCustomPlot* plot, LogStore& store, Hooks hooks)
-    : QObject(plot), plot(plot), store(store), hooks(std::move(hooks)) {
+    : QObject(plot), plot(plot), store(store), hooks(std::move(hooks)), cursorLine(*plot) {
     plot->clearGraphs();
     plot->setBackground(Qt::black);
     plot->axisRect()->setBackground(Qt::black);
@@ -107,7 +111,13 @@ TLogChart::TLogChart(QCustomPlot* plot, LogStore& store, Hooks hooks)
     connect(plot->selectionRect(), &QCPSelectionRect::accepted, this,
             [this](const QRect& rectangle, QMouseEvent* event) { ZoomTo(rectangle, event->button()); });
     plot->setMouseTracking(true);
+    // The arrow keys step the cursor once the chart has the focus.
+    plot->setFocusPolicy(Qt::StrongFocus);
     plot->installEventFilter(this);
+}
+
+QString TLogChart::SeriesName(ChartSeries series) {
+    return Looks[static_cast<int>(series)].legend;
 }
 
 void TLogChart::PlaceButtons() {
@@ -115,6 +125,22 @@ void TLogChart::PlaceButtons() {
     for (int j = 0; j < kChartSeriesCount; ++j)
         buttons[static_cast<std::size_t>(j)]->move(left, j * ChartButtonPitch + ButtonTop);
     markers->move(left, kChartSeriesCount * ChartButtonPitch + ButtonTop);
+    if (footer) {
+        const int height = footer->sizeHint().height();
+        footer->setGeometry(0, plot->height() - height, left - FooterGap, height);
+    }
+}
+
+void TLogChart::SetFooter(QWidget* widget) {
+    footer = widget;
+    footer->setParent(plot);
+    footer->setAutoFillBackground(true);
+    footer->show();
+    QCPLayoutGrid* layout = plot->plotLayout();
+    layout->setAutoMargins(QCP::msNone);
+    layout->setMargins(QMargins(0, 0, 0, footer->sizeHint().height()));
+    PlaceButtons();
+    plot->replot();
 }
 
 void TLogChart::SetViewSpan(long count) {
@@ -124,6 +150,12 @@ void TLogChart::SetViewSpan(long count) {
 }
 
 void TLogChart::FillChart(long step) {
+    Fill(step);
+    if (cursor)
+        emit CursorChanged();
+}
+
+void TLogChart::Fill(long step) {
     if (hooks.running())
         return;
     std::array<QVector<double>, kChartSeriesCount> values;
@@ -171,6 +203,57 @@ void TLogChart::ShowView(long first, long last) {
     FillChart(ViewStep);
 }
 
+void TLogChart::ShowRun(long first, long last) {
+    cursor.reset();
+    cursorLine.Place(std::nullopt);
+    ShowView(first, last);
+    emit RunShown();
+    emit CursorChanged();
+}
+
+bool TLogChart::SetCursor(long index) {
+    const std::size_t n = store.size();
+    if (!hooks.dataReceived() || n == 0)
+        return false;
+    cursor = std::clamp(index, 0L, static_cast<long>(n) - 1);
+    cursorLine.Place(SecondsOf(*cursor));
+    return true;
+}
+
+void TLogChart::MoveCursor(long index) {
+    if (!SetCursor(index))
+        return;
+    const QCPRange shown = plot->xAxis->range();
+    if (shown.contains(SecondsOf(*cursor)))
+        cursorLine.Redraw();
+    else
+        CentreOn(*cursor);
+    emit CursorChanged();
+}
+
+void TLogChart::JumpTo(long index) {
+    if (!SetCursor(index))
+        return;
+    CentreOn(*cursor);
+    emit CursorChanged();
+}
+
+void TLogChart::CentreOn(long index) {
+    const QCPRange shown = plot->xAxis->range();
+    const long first = indexAtSeconds(shown.lower);
+    const long last = indexAtSeconds(shown.upper);
+    const SampleRange view = centredView(first, last, index, store.size());
+    // A view that stays, or one that cannot be drawn during a live run, keeps its picture.
+    if ((view.first == first && view.last == last) || hooks.running()) {
+        cursorLine.Redraw();
+        return;
+    }
+    plot->xAxis->setRange(SecondsOf(view.first), SecondsOf(view.last));
+    axisFollowsView = false;
+    ViewFromAxis();
+    Fill(ViewStep);
+}
+
 void TLogChart::ViewFromAxis() {
     ViewStart = indexAtSeconds(plot->xAxis->range().lower);
     ViewEnd = indexAtSeconds(plot->xAxis->range().upper);
@@ -214,6 +297,17 @@ bool TLogChart::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         MouseMove(static_cast<QMouseEvent&>(*event));
         break;
+    case QEvent::MouseButtonRelease: {
+        // A click without a drag places the cursor; QCustomPlot still ends its rubber band.
+        const auto& release = static_cast<const QMouseEvent&>(*event);
+        const QPoint at = release.position().toPoint();
+        if (release.button() == Qt::LeftButton && pressButton == Qt::LeftButton &&
+            (at - pressPosition).manhattanLength() <= ClickSlack)
+            PlaceCursorAt(at);
+        break;
+    }
+    case QEvent::KeyPress:
+        return KeyPress(static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonDblClick: {
         auto& click = static_cast<QMouseEvent&>(*event);
         if (click.button() != Qt::LeftButton) {
@@ -318,4 +412,39 @@ void TLogChart::DoubleClick() {
     const int tps = valueAt(ChartSeries::Tps);
     hooks.setTableValue(maf, std::clamp(level, 0, 255), tps);
     FillChart(ViewStep);
+}
+
+bool TLogChart::KeyPress(const QKeyEvent& key) {
+    if (!hooks.dataReceived())
+        return false;
+    const long direction = key.key() == Qt::Key_Left ? -1 : 1;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const std::size_t n = store.size();
+        if (n == 0)
+            return false;
+        if (!cursor) {
+            // The first step puts the cursor in the middle of what the chart shows.
+            MoveCursor(sampleNearest(plot->xAxis->range().center(), n));
+            return true;
+        }
+        const long step = key.modifiers() & Qt::ShiftModifier ? kCursorSecond : 1;
+        MoveCursor(steppedSample(*cursor, direction * step, n));
+        return true;
+    }
+    case Qt::Key_PageUp:
+        emit MarkerStepAsked(-1);
+        return true;
+    case Qt::Key_PageDown:
+        emit MarkerStepAsked(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TLogChart::PlaceCursorAt(const QPoint& pixel) {
+    if (const std::optional<AxisValues> at = ValuesAtPixel(*plot, pixel))
+        MoveCursor(sampleNearest(at->x, store.size()));
 }

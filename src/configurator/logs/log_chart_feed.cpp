@@ -25,5 +25,5 @@ void LogChartFeed::Redraw() {
 
 void LogChartFeed::Show(long first, long last) {
     if (chart)
-        chart->ShowView(first, last);
+        chart->ShowRun(first, last);
 }

@@ -18,7 +18,7 @@ public:
     TLogChart& Chart() const { return *chart; }
     // The chart again, once it has been filled (the log page shown, an undo of a table edit).
     void Redraw();
-    // Samples first..last, drawn (nothing before the set-up).
+    // A run newly in the store: samples first..last drawn, without a cursor (nothing before the set-up).
     void Show(long first, long last);
 
 private:

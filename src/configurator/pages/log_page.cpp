@@ -8,6 +8,7 @@
 #include "log.h"
 #include "log_chart.h"
 #include "log_command_failure.h"
+#include "log_cursor_panel.h"
 #include "menu_items.h"
 #include "message_presenter.h"
 #include "picture_size_dialog.h"
@@ -54,6 +55,8 @@ TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType)
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileExportMsl);
     AddItem(ActionMainMenuBarLogGraph, actions.LogChartExportPng);
     log.SetupChart(ChartLog);
+    cursorPanel = new TLogCursorPanel(log.Chart(), log.Store());
+    log.Chart().SetFooter(cursorPanel);
 
     connect(actions.LogFileOpen, &TFileAction::Accept, this, &TLogPage::LogFileOpenOpenDialogCanClose);
     connect(actions.LogFileSave, &TFileAction::Accept, this, &TLogPage::FileSaveAs1SaveDialogCanClose);
@@ -113,6 +116,10 @@ void TLogPage::ActionSaveALLExecute() {
     actions.LogFileSave->trigger();
 }
 
+void TLogPage::SetReadoutUnits(std::function<ReadoutUnits()> units) {
+    cursorPanel->SetUnitsSource(std::move(units));
+}
+
 void TLogPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     LogTabSheetShow();
@@ -135,4 +142,5 @@ void TLogPage::ApplyLanguage(Language chosen) {
     // The design's vertical title is "Уровень сигнала"; the switch writes it with a capital С.
     log.Chart().SetAxisTitles(Caption{"Уровень Сигнала", "Signal Level"}.In(language),
                               Caption{"Время", "Time"}.In(language));
+    cursorPanel->ApplyLanguage(language);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The log page: the chart of recorded runs and the log file commands, the exports among them.
+// The log page: the chart of recorded runs with the cursor's read-out and the markers under it, and
+// the log file commands, the exports among them.
 
 #include "language.h"
+#include "log_readout.h"
 
 #include <QWidget>
 
@@ -11,6 +13,7 @@ class QCustomPlot;
 class QMenuBar;
 class Log;
 class TActions;
+class TLogCursorPanel;
 
 class TLogPage : public QWidget {
     Q_OBJECT
@@ -32,6 +35,8 @@ public:
     // "Сохранить все": the table's save dialog, then the log's, each proposing the date-and-time name.
     void ActionSaveALLExecute();
     void ApplyLanguage(Language chosen);
+    // Where the cursor's read-out takes the O2 sensor and the throttle calibration from.
+    void SetReadoutUnits(std::function<ReadoutUnits()> units);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,4 +48,5 @@ private:
     Language language = Language::Russian;
     QMenuBar* ActionMainMenuBarLogGraph;
     QCustomPlot* ChartLog;
+    TLogCursorPanel* cursorPanel;
 };
