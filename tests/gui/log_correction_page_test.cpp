@@ -200,3 +200,16 @@ TEST_F(LogCorrectionPageTest, ASettingsFileThatCannotBeReadIsLeftAsItWas) {
     EXPECT_EQ(QFileInfo(file).symLinkTarget(), "/proc/self/mem");
     QFile::remove(file);
 }
+
+TEST_F(LogCorrectionPageTest, TheDriveIsReadAgainWhenThePageIsShownAgain) {
+    LoadDrive(LeanCruise());
+    OpenPage();
+    answers = {WriteLog("second.log", LeanCruise())};
+    Find<QMenuBar>(&form, "ActionMainMenuBarLogCorrection")->actions().at(0)->trigger();
+    Page()->WaitForAnalysis();
+    Find<QTabWidget>(&form, "MainPageControl")->setCurrentIndex(2);
+    form.LiveData()->LoadLog(WriteLog("longer.log", std::vector<LogSample>(4000, Sample(100, kCruiseTps, kLeanO2))));
+    OpenPage();
+    // The new drive and the added log: 3980 + 2980 read.
+    EXPECT_TRUE(Summary().contains("Прочитано выборок: 6960.")) << Summary().toStdString();
+}

@@ -3,27 +3,20 @@
 #include "log_files.h"
 #include "log_store.h"
 
-void LogCorrectionRuns::TakeDrive(LogStore& store) {
-    drive = recordedRun(store.lock());
-    renew();
+LogCorrectionRuns::Snapshot LogCorrectionRuns::WithDrive(const Snapshot& runs, RecordedRun drive) {
+    auto all = std::make_shared<std::vector<RecordedRun>>(*runs);
+    all->front() = std::move(drive);
+    return all;
 }
 
 void LogCorrectionRuns::AddLog(const QString& fileName) {
     LogStore loaded;
     LogFiles(loaded, {}, {}).Load(fileName);
-    added.push_back(recordedRun(loaded.lock()));
-    renew();
+    auto all = std::make_shared<std::vector<RecordedRun>>(*runs);
+    all->push_back(recordedRun(loaded.lock()));
+    runs = std::move(all);
 }
 
 void LogCorrectionRuns::RemoveAddedLogs() {
-    added.clear();
-    renew();
-}
-
-void LogCorrectionRuns::renew() {
-    auto all = std::make_shared<std::vector<RecordedRun>>();
-    all->reserve(added.size() + 1);
-    all->push_back(drive);
-    all->insert(all->end(), added.begin(), added.end());
-    runs = std::move(all);
+    runs = std::make_shared<const std::vector<RecordedRun>>(1, runs->front());
 }

@@ -10,25 +10,22 @@
 #include <memory>
 #include <vector>
 
-class LogStore;
-
 class LogCorrectionRuns {
 public:
     using Snapshot = std::shared_ptr<const std::vector<RecordedRun>>;
 
-    // Copies the store's drive again, replacing the one taken before.
-    void TakeDrive(LogStore& store);
+    // The snapshot with its first run, the store's drive, replaced.
+    static Snapshot WithDrive(const Snapshot& runs, RecordedRun drive);
+
     // Adds the samples of a .log file; throws LogCommandFailure, as the log page's loading does.
     void AddLog(const QString& fileName);
     void RemoveAddedLogs();
-    int AddedLogs() const { return static_cast<int>(added.size()); }
+    int AddedLogs() const { return static_cast<int>(runs->size()) - 1; }
     // The store's drive first, then the added ones.
     Snapshot Runs() const { return runs; }
+    // A snapshot with a newer drive, as the analysis took it from the store.
+    void Adopt(Snapshot taken) { runs = std::move(taken); }
 
 private:
-    void renew();
-
-    RecordedRun drive;
-    std::vector<RecordedRun> added;
-    Snapshot runs = std::make_shared<const std::vector<RecordedRun>>();
+    Snapshot runs = std::make_shared<const std::vector<RecordedRun>>(1);
 };

@@ -71,11 +71,11 @@ TLogCorrectionPage::TLogCorrectionPage(const Objects& objects) : objects(objects
     for (QLineEdit* edit : {MaskEditLogCorrectionDelay, MaskEditLogCorrectionStrength, MaskEditLogCorrectionMaxStep,
                             MaskEditLogCorrectionMinSamples, MaskEditLogCorrectionThrottleRate,
                             MaskEditLogCorrectionCoolantMin})
-        connect(edit, &QLineEdit::editingFinished, this, &TLogCorrectionPage::Analyse);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { Analyse(); });
     for (QCheckBox* box : {CheckBoxLogCorrectionIdle, CheckBoxLogCorrectionFullThrottle, CheckBoxLogCorrectionTransients,
                            CheckBoxLogCorrectionRunStart, CheckBoxLogCorrectionO2Range, CheckBoxLogCorrectionLearned,
                            CheckBoxLogCorrectionCoolant})
-        connect(box, &QCheckBox::toggled, this, &TLogCorrectionPage::Analyse);
+        connect(box, &QCheckBox::toggled, this, [this] { Analyse(); });
 }
 
 TLogCorrectionPage::~TLogCorrectionPage() = default;
@@ -240,17 +240,15 @@ void TLogCorrectionPage::showEvent(QShowEvent* event) {
 }
 
 void TLogCorrectionPage::TabSheetLogCorrectionShow() {
-    // While a run records, the store is the reader's; the drive is read once the run has stopped.
-    if (!objects.log.Live().Running())
-        runs.TakeDrive(objects.log.Store());
     excluded = {};
     delayEstimate.reset();
-    Analyse();
+    // While a run records, the store is the reader's; the drive is read once the run has stopped.
+    Analyse(!objects.log.Live().Running());
 }
 
-void TLogCorrectionPage::Analyse() {
+void TLogCorrectionPage::Analyse(bool takeDrive) {
     analysedWith = Context();
-    worker->Start(runs.Runs(), *analysedWith, Settings());
+    worker->Start(runs.Runs(), takeDrive ? &objects.log.Store() : nullptr, *analysedWith, Settings());
     ShowTexts();
 }
 
@@ -262,8 +260,10 @@ bool TLogCorrectionPage::AnalysisShown() const {
     return analysis && !worker->Busy();
 }
 
-void TLogCorrectionPage::Show(std::shared_ptr<const LogCorrectionAnalysis> result) {
+void TLogCorrectionPage::Show(std::shared_ptr<const LogCorrectionAnalysis> result,
+                              LogCorrectionRuns::Snapshot analysed) {
     analysis = std::move(result);
+    runs.Adopt(std::move(analysed));
     const LogCorrectionSettings settings = Settings();
     for (const int table : {kTableOne, kTableTwo})
         proposals[static_cast<std::size_t>(table)] = proposeTable(analysis->tables[static_cast<std::size_t>(table)], settings);
@@ -312,9 +312,7 @@ void TLogCorrectionPage::ShowProposal() {
 
 void TLogCorrectionPage::ShowTexts() {
     const LogCorrectionContext& context = *analysedWith;
-    long long samples = 0;
-    if (const auto all = runs.Runs(); !all->empty())
-        samples = static_cast<long long>(all->front().size());
+    const auto samples = static_cast<long long>(runs.Runs()->front().size());
     LabelLogCorrectionSource->setText(LogCorrectionSourceText(
         {samples, runs.AddedLogs(), objects.setupPage.SensorName(), context.tpsThreshold, context.idleRpm,
          context.idleTps, context.maxWindowSpan},

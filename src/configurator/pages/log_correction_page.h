@@ -70,8 +70,9 @@ private:
     void BuildControls();
     void ShowSettings(const LogCorrectionSettings& settings);
     LogCorrectionContext Context() const;
-    void Analyse();
-    void Show(std::shared_ptr<const LogCorrectionAnalysis> result);
+    // takeDrive: the store's drive is copied again first (off the GUI thread, with the analysis).
+    void Analyse(bool takeDrive = false);
+    void Show(std::shared_ptr<const LogCorrectionAnalysis> result, LogCorrectionRuns::Snapshot analysed);
     void ShowProposal();
     int ShownTable() const;
     TableProposal ApplicableProposal() const;
