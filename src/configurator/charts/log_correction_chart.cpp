@@ -11,7 +11,7 @@ QCPGraph* AddCurve(QCustomPlot* plot, QCPAxis* valueAxis, const QColor& colour, 
                    QCPGraph::LineStyle line) {
     QCPGraph* graph = plot->addGraph(plot->xAxis, valueAxis);
     graph->setPen(QPen(colour, 1.5));
-    graph->setScatterStyle(QCPScatterStyle(shape, colour, 5));
+    graph->setScatterStyle(QCPScatterStyle(shape, colour, colour, 5));
     graph->setLineStyle(line);
     return graph;
 }
@@ -23,11 +23,22 @@ TLogCorrectionChart::TLogCorrectionChart(QCustomPlot* chart) : QObject(chart), p
     plot->yAxis->setRange(0, 255);
     plot->yAxis2->setVisible(true);
     errorAxis = plot->axisRect()->addAxis(QCPAxis::atRight);
+    // The legend goes under the plot, three entries a row, so it hides no curve.
     plot->legend->setVisible(true);
-    plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    QFont small = plot->legend->font();
+    small.setPointSize(7);
+    plot->legend->setFont(small);
+    plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+    plot->legend->setWrap(3);
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setRowSpacing(0);
+    auto* legendRow = new QCPLayoutGrid;
+    plot->plotLayout()->addElement(1, 0, legendRow);
+    legendRow->addElement(0, 0, plot->legend);
+    plot->plotLayout()->setRowStretchFactor(1, 0.001);
 
     sampleCounts = AddCurve(plot, plot->yAxis2, QColor(190, 190, 190), QCPScatterStyle::ssNone, QCPGraph::lsImpulse);
-    inEffectCurve = AddCurve(plot, plot->yAxis, QColor(0, 0, 160), QCPScatterStyle::ssDot, QCPGraph::lsNone);
+    inEffectCurve = AddCurve(plot, plot->yAxis, QColor(0, 0, 160), QCPScatterStyle::ssDisc, QCPGraph::lsNone);
     workingCurve = AddCurve(plot, plot->yAxis, QColor(0, 150, 0), QCPScatterStyle::ssNone, QCPGraph::lsLine);
     proposalCurve = AddCurve(plot, plot->yAxis, QColor(220, 0, 0), QCPScatterStyle::ssCircle, QCPGraph::lsLine);
     excludedPoints = AddCurve(plot, plot->yAxis, QColor(90, 90, 90), QCPScatterStyle::ssCross, QCPGraph::lsNone);

@@ -34,6 +34,11 @@ TLogCorrectionHitMap::TLogCorrectionHitMap() : QTableWidget(kSize, kSize) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    // Two short lines a cell: samples and mean error.
+    QFont small = font();
+    small.setPointSize(7);
+    setFont(small);
 }
 
 void TLogCorrectionHitMap::Show(const LogCorrectionAnalysis& analysis, const TargetLookup& targets, bool afr) {

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -102,11 +103,12 @@ void TLogCorrectionPage::BuildControls() {
     chart = new TLogCorrectionChart(ChartLogCorrection);
     StringGridLogCorrectionHits = new TLogCorrectionHitMap();
     StringGridLogCorrectionHits->setObjectName("StringGridLogCorrectionHits");
-    auto* splitter = new QSplitter;
-    splitter->addWidget(ChartLogCorrection);
-    splitter->addWidget(StringGridLogCorrectionHits);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    auto* views = new QSplitter;
+    views->addWidget(ChartLogCorrection);
+    views->addWidget(StringGridLogCorrectionHits);
+    views->setStretchFactor(0, 1);
+    views->setStretchFactor(1, 1);
+    views->setSizes({390, 330}); // the hit map's eleven columns need about 30 pixels each
 
     RadioButtonLogCorrectionTable1 = Named<QRadioButton>("RadioButtonLogCorrectionTable1");
     RadioButtonLogCorrectionTable2 = Named<QRadioButton>("RadioButtonLogCorrectionTable2");
@@ -116,6 +118,7 @@ void TLogCorrectionPage::BuildControls() {
     ButtonLogCorrectionEstimateDelay = Named<QPushButton>("ButtonLogCorrectionEstimateDelay");
     LabelLogCorrectionDelayEstimate = Named<QLabel>("LabelLogCorrectionDelayEstimate");
     LabelLogCorrectionDelayEstimate->setWordWrap(true);
+    LabelLogCorrectionDelayEstimate->hide();
     LabelLogCorrectionStrength = Named<QLabel>("LabelLogCorrectionStrength");
     MaskEditLogCorrectionStrength = NumberBox("MaskEditLogCorrectionStrength", 100);
     LabelLogCorrectionMaxStep = Named<QLabel>("LabelLogCorrectionMaxStep");
@@ -136,8 +139,11 @@ void TLogCorrectionPage::BuildControls() {
     MaskEditLogCorrectionCoolantMin->setMaximumWidth(70);
     ButtonLogCorrectionApply = Named<QPushButton>("ButtonLogCorrectionApply");
 
-    // Two columns of a label and its box, so the page fits the window's design width.
-    auto* settings = new QGridLayout;
+    // Two columns of a label and its box, so the page fits the window's design width; they scroll
+    // under the chart, which keeps most of the height.
+    auto* settingsArea = new QWidget;
+    auto* settings = new QGridLayout(settingsArea);
+    settings->setVerticalSpacing(2);
     settings->addWidget(LabelLogCorrectionDelay, 0, 0);
     settings->addWidget(MaskEditLogCorrectionDelay, 0, 1);
     settings->addWidget(ButtonLogCorrectionEstimateDelay, 0, 2, 1, 2);
@@ -165,13 +171,23 @@ void TLogCorrectionPage::BuildControls() {
     bottom->addStretch(1);
     bottom->addWidget(ButtonLogCorrectionApply);
 
+    auto* settingsScroll = new QScrollArea;
+    settingsScroll->setWidget(settingsArea);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(views);
+    split->addWidget(settingsScroll);
+    split->setStretchFactor(0, 1);
+    split->setSizes({300, 110});
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(ActionMainMenuBarLogCorrection);
     layout->addWidget(LabelLogCorrectionSource);
     layout->addWidget(LabelLogCorrectionSummary);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(settings);
+    layout->addWidget(split, 1);
     layout->addWidget(LabelLogCorrectionTableDiffers);
     layout->addLayout(bottom);
     ApplyLanguage(Language::Russian);
@@ -319,6 +335,7 @@ void TLogCorrectionPage::ShowTexts() {
         language));
     LabelLogCorrectionSummary->setText(AnalysisShown() ? LogCorrectionSummaryText(*analysis, language)
                                                                    : Caption{"Анализ…", "Analysing…"}.In(language));
+    LabelLogCorrectionDelayEstimate->setVisible(delayEstimate.has_value());
     if (delayEstimate)
         LabelLogCorrectionDelayEstimate->setText(DelayEstimateText(*delayEstimate, language));
 }
