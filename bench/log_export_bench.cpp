@@ -11,6 +11,7 @@
 #include "log_csv.h"
 #include "log_msl.h"
 #include "log_store.h"
+#include "numbered_samples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +22,11 @@ namespace {
 
 constexpr std::size_t kSamples = 1'000'000;
 
-LogSample sampleNumber(std::size_t n) {
-    LogSample s;
-    for (int series = 0; series < kLogSeriesCount; ++series)
-        s.values[static_cast<std::size_t>(series)] =
-            static_cast<int>((n * 7 + static_cast<std::size_t>(series) * 13) % 256);
-    s[LogSeries::Marker] = n % 3000 < 200 ? 128 : 0;
-    s[LogSeries::RPM] = static_cast<int>((n * 263) % 65536);
-    s[LogSeries::Corr] = static_cast<int>(n % 511) - 255;
-    return s;
-}
-
 LogStore& longRun() {
     static LogStore store;
     if (store.size() == 0)
         for (std::size_t n = 0; n < kSamples; ++n)
-            store.append(sampleNumber(n));
+            store.append(numberedSample(n));
     return store;
 }
 

@@ -17,6 +17,7 @@
 
 #include "log_file.h"
 #include "log_store.h"
+#include "numbered_samples.h"
 #include "temporary_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -42,22 +43,11 @@ namespace {
 
 constexpr std::size_t kSamples = 1'000'000;
 
-LogSample sampleNumber(std::size_t n) {
-    LogSample s;
-    for (int series = 0; series < kLogSeriesCount; ++series)
-        s.values[static_cast<std::size_t>(series)] =
-            static_cast<int>((n * 7 + static_cast<std::size_t>(series) * 13) % 256);
-    s[LogSeries::RPM] = static_cast<int>((n * 263) % 65536);
-    s[LogSeries::Corr] = static_cast<int>(n % 511) - 255;
-    s[LogSeries::LogCorr] = 255 - static_cast<int>(n % 511);
-    return s;
-}
-
 // One folder per run holding the saved 1 M sample log, removed at exit.
 struct BenchFiles {
     BenchFiles() {
         for (std::size_t n = 0; n < kSamples; ++n)
-            store.append(sampleNumber(n));
+            store.append(numberedSample(n));
         saveLogFile(log(), store, {20, 230});
         size = static_cast<std::size_t>(fs::file_size(log()));
     }
@@ -186,7 +176,7 @@ BENCHMARK(BM_LoadLogIntoNewStore)->Unit(benchmark::kMillisecond);
 // to write the store's 48 MB.
 void BM_RefillStore(benchmark::State& state) {
     LogStore store;
-    const LogSample sample = sampleNumber(5);
+    const LogSample sample = numberedSample(5);
     const FaultCount faults(state);
     for (auto _ : state) {
         LogStore::View view = store.lock();
