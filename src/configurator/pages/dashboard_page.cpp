@@ -100,6 +100,9 @@ void TDashboardPage::BuildLayout() {
     Label15 = NamedLabel("Label15", "Marker");
     for (QLineEdit* readOut : {MaskEditO2, MaskEditRpmDash, MaskEditTpsDash})
         readOut->setFixedWidth(72);
+    RpmReadOut = TReadOut(MaskEditRpmDash);
+    TpsReadOut = TReadOut(MaskEditTpsDash);
+    O2ReadOut = TReadOut(MaskEditO2);
 
     auto* gauges = new QHBoxLayout;
     gauges->addLayout(GaugeColumn(LabelOS, GaugeO2, MaskEditO2));
@@ -129,6 +132,11 @@ void TDashboardPage::BuildLayout() {
     MaskEditMafKon = ReadOnlyEdit("MaskEditMafKon", "0");
     TrackBarMafKon = NamedTrackBar("TrackBarMafKon");
     Label9 = NamedLabel("Label9", "Pulsations=0", true);
+    // The autocorrection moves the window ten times a second: a label of fixed size, as wide as its
+    // widest text, takes each new span without laying out the whole window again.
+    Label9->setText("Pulsations=255");
+    Label9->setFixedSize(Label9->sizeHint());
+    Label9->setText("Pulsations=0");
     Label13 = NamedLabel("Label13", "max.");
     MaskEditDelta = ReadOnlyEdit("MaskEditDelta", "10", SignedThreeDigitMask, 4);
     UpDown1 = Named<TUpDown>("UpDown1");
@@ -160,7 +168,7 @@ void TDashboardPage::BuildLayout() {
     corr->addWidget(LabelMafEnd, 4, 0);
     corr->addWidget(MaskEditMafKon, 4, 1);
     corr->addWidget(TrackBarMafKon, 4, 2);
-    corr->addWidget(Label9, 5, 0, 1, 2);
+    corr->addWidget(Label9, 5, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     auto* delta = new QHBoxLayout;
     delta->addWidget(Label13);
     delta->addWidget(MaskEditDelta);
@@ -311,11 +319,11 @@ void TDashboardPage::ShowDashData(const TMsgDashData& dash) {
     GaugeO2->SetProgress(dash.O2Level);
     GaugeO2->SetForeColor(ColourFromBgr(dash.O2Colour));
     GaugeRpm->SetProgress(dash.Rpm);
-    MaskEditRpmDash->setText(QString::number(dash.Rpm));
+    RpmReadOut.Show(QString::number(dash.Rpm));
     GaugeTps->SetProgress(targetGrid.TpsPercent(dash.TpsRaw));
-    MaskEditTpsDash->setText(QString::fromStdString(dash.TpsText));
+    TpsReadOut.Show(QString::fromStdString(dash.TpsText));
     GaugeMarker->SetProgress(dash.MarkerValue);
-    MaskEditO2->setText(QString::fromStdString(dash.O2Text));
+    O2ReadOut.Show(QString::fromStdString(dash.O2Text));
 }
 
 void TDashboardPage::DoAutocorrStep(const TMsgAutocorrStep& step) {
