@@ -132,11 +132,6 @@ void TDashboardPage::BuildLayout() {
     MaskEditMafKon = ReadOnlyEdit("MaskEditMafKon", "0");
     TrackBarMafKon = NamedTrackBar("TrackBarMafKon");
     Label9 = NamedLabel("Label9", "Pulsations=0", true);
-    // The autocorrection moves the window ten times a second: a label of fixed size, as wide as its
-    // widest text, takes each new span without laying out the whole window again.
-    Label9->setText("Pulsations=255");
-    Label9->setFixedSize(Label9->sizeHint());
-    Label9->setText("Pulsations=0");
     Label13 = NamedLabel("Label13", "max.");
     MaskEditDelta = ReadOnlyEdit("MaskEditDelta", "10", SignedThreeDigitMask, 4);
     UpDown1 = Named<TUpDown>("UpDown1");
@@ -175,6 +170,15 @@ void TDashboardPage::BuildLayout() {
     delta->addWidget(UpDown1);
     delta->addStretch(1);
     corr->addLayout(delta, 5, 2);
+    // The autocorrection moves the window ten times a second. A label of fixed size takes each new
+    // span without laying out the whole window again: as wide as its widest text and as high as its
+    // row, where the window span's box sets the height, so its text sits where it did in a label
+    // filling its cell.
+    const QString shown = Label9->text();
+    Label9->setText("Pulsations=255");
+    Label9->setFixedSize(Label9->sizeHint().width(),
+                         std::max(Label9->sizeHint().height(), delta->sizeHint().height()));
+    Label9->setText(shown);
 
     auto* left = new QVBoxLayout;
     left->addWidget(ChartDashboard, 1);
