@@ -83,8 +83,12 @@ struct Mark {
 };
 
 Mark takeMark(ProfiledApplication& app, TForm1& form) {
-    return {Clock::now(), ProfiledApplication::ProcessCpuTime(), ProfiledApplication::ThreadCpuTime(),
-            form.LiveData()->Store().size(), app.Totals(), takeThreadTimes()};
+    return {Clock::now(),
+            ProfiledApplication::ProcessCpuTime(),
+            ProfiledApplication::ThreadCpuTime(),
+            form.LiveData()->Store().size(),
+            app.Totals(),
+            takeThreadTimes()};
 }
 
 struct Phase {
@@ -290,8 +294,8 @@ void printThreads(const std::vector<Phase>& phases) {
             used[phase.dashboard][tid] += time.used;
         }
     }
-    std::printf("\nBy thread (the scheduler's count), %% of one core:\n%-8s %-18s %12s %12s\n", "thread", "name",
-                "dashboard", "main page");
+    std::printf("\nBy thread (the scheduler's count), %% of one core:\n%-8s %-18s %12s %12s\n", "thread",
+                "name", "dashboard", "main page");
     for (const auto& [tid, name] : names)
         std::printf("%-8d %-18s %12.2f %12.2f\n", tid, name.c_str(),
                     wall[1] > 0 ? 100.0 * seconds(used[1][tid]) / wall[1] : 0,
@@ -324,7 +328,8 @@ bool report(const BenchOptions& options, const Figures& f) {
     const bool addedMet = f.phases.size() == 2 * kRuns && added < kAddedGoal;
     const bool runMet = f.wentToTheEnd && f.readerEnded && f.messages.isEmpty();
 
-    std::printf("\n%-52s %8s %8s %8s   %-8s %s\n", "process, % of one core", "min", "median", "max", "goal", "");
+    std::printf("\n%-52s %8s %8s %8s   %-8s %s\n", "process, % of one core", "min", "median", "max", "goal",
+                "");
     std::printf("%-52s %8.2f %8.2f %8.2f   %-8s %s\n", "dashboard shown", dashboard.min, dashboard.median,
                 dashboard.max, "< 3 %", verdict(dashboardMet));
     std::printf("%-52s %8.2f %8.2f %8.2f\n", "main page shown", other.min, other.median, other.max);
@@ -351,8 +356,8 @@ bool report(const BenchOptions& options, const Figures& f) {
                 "%.3f %% of a core of the figures above is the benchmark's.\n",
                 eventsPerSecond, 1e-3 * static_cast<double>(f.overheadPerEvent.count()),
                 eventsPerSecond * 1e-7 * static_cast<double>(f.overheadPerEvent.count()));
-    std::printf("%-52s %8s   %-8s %s\n", "the run went on to the end, no message", runMet ? "yes" : "no", "yes",
-                verdict(runMet));
+    std::printf("%-52s %8s   %-8s %s\n", "the run went on to the end, no message", runMet ? "yes" : "no",
+                "yes", verdict(runMet));
     if (!f.wentToTheEnd)
         std::printf("The live run ended before its time.\n");
     if (!f.readerEnded)

@@ -19,7 +19,9 @@ std::chrono::nanoseconds ProfiledApplication::ThreadCpuTime() {
 std::chrono::nanoseconds ProfiledApplication::ProcessCpuTime() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    const auto time = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
     return time(usage.ru_utime) + time(usage.ru_stime);
 }
 

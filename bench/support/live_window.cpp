@@ -23,7 +23,8 @@ constexpr const char* kTargetAfr = "147";
 
 void runEventLoopUntil(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono_literals;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= 0ms)
         return;
     QEventLoop loop;
@@ -56,7 +57,8 @@ void setUpAutocorrection(TForm1& form) {
 }
 
 bool liveRunGoingOn(TForm1& form) {
-    return control<QAction>(form, "ActionStop").isEnabled() && !control<QAction>(form, "ActionStart").isEnabled();
+    return control<QAction>(form, "ActionStop").isEnabled() &&
+           !control<QAction>(form, "ActionStart").isEnabled();
 }
 
 std::string machineLoad() {

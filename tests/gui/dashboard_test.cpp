@@ -43,11 +43,11 @@ struct Sample {
     int out;
 };
 
-// Narrow-band sensor (type 0). Bytes: converter out, -, enrichment, MAF, TPS, period high and low, O2.
-const Sample First{{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}}, "3000RPM", "50N0.98V", "127N 2.48V",
-                   3000, 127, 100, 64};
-const Sample Second{{{0x80, 0x00, 0x90, 0xA0, 0x80, 0x03, 0xE8, 0x20}}, "1500RPM", "128N2.51V", "32N 0.62V",
-                    1500, 32, 160, 128};
+// Bytes: converter out, -, enrichment, MAF, TPS, period high and low, O2 (narrow-band sensor, type 0).
+const LivePacket FirstPacket{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}};
+const LivePacket SecondPacket{{0x80, 0x00, 0x90, 0xA0, 0x80, 0x03, 0xE8, 0x20}};
+const Sample First{FirstPacket, "3000RPM", "50N0.98V", "127N 2.48V", 3000, 127, 100, 64};
+const Sample Second{SecondPacket, "1500RPM", "128N2.51V", "32N 0.62V", 1500, 32, 160, 128};
 
 class CountedEvents : public QObject {
 public:
@@ -141,8 +141,11 @@ TEST_F(DashboardTest, TheChartShowsWhatAWholeRedrawShowsAfterEveryTickAndWindowM
         int windowStart;
         int windowEnd;
         bool changed;
-    } steps[] = {{&Second, 150, 170, true}, {&Second, 150, 170, false}, {&First, 150, 170, true},
-                 {&First, 90, 110, true}, {&Second, 90, 110, true}};
+    } steps[] = {{&Second, 150, 170, true},
+                 {&Second, 150, 170, false},
+                 {&First, 150, 170, true},
+                 {&First, 90, 110, true},
+                 {&Second, 90, 110, true}};
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.sample->rpmText) + " window " + std::to_string(step.windowStart));
         Tick(*step.sample);
@@ -218,11 +221,13 @@ TEST_F(DashboardTest, TheStateColourShowsInTheChartsMiddleWithoutDrawingItsCurve
 TEST_F(DashboardTest, TheSpanLabelTakesEverySpanWithoutLayingOutTheWindowAgain) {
     auto* label = Find<QLabel>(&form, "Label9");
     const CountedEvents layouts(Find<QWidget>(&form, "GroupBoxCorr"), QEvent::LayoutRequest);
-    for (const auto& [start, end] : std::vector<std::pair<int, int>>{{0, 255}, {100, 104}, {0, 9}, {7, 255}}) {
+    for (const auto& [start, end] :
+         std::vector<std::pair<int, int>>{{0, 255}, {100, 104}, {0, 9}, {7, 255}}) {
         MoveWindow(start, end);
         const QString text = "Pulsations=" + QString::number(end - start);
         EXPECT_EQ(label->text(), text);
-        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text)) << "shown whole";
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text))
+            << "shown whole";
     }
     EXPECT_EQ(layouts.count, 0);
 }
