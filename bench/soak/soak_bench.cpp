@@ -13,33 +13,25 @@
 
 #include "bench_options.h"
 #include "headless_application.h"
+#include "live_window.h"
 #include "log.h"
 #include "main_window.h"
 #include "message_box_recorder.h"
 #include "process_census.h"
 #include "program_identity.h"
 #include "progress_window.h"
-#include "rxtx.h"
 #include "simulator_process.h"
 #include "timed_application.h"
 #include "timer_census.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -59,10 +51,6 @@ constexpr auto kLastMinute = 60s;
 constexpr auto kProgressEvery = 5min;
 // The reader ends one read time-out after the stop.
 constexpr auto kReaderEndLimit = 5s;
-// The O2 sensor converter-sim wires by default and a target for it everywhere, so that the
-// autocorrection finds work to do.
-constexpr int kWideBandSensor = 1;
-constexpr const char* kTargetAfr = "147";
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
@@ -87,59 +75,6 @@ double milliseconds(Clock::duration d) {
 
 double mebibytes(std::int64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-template <class T> T& control(QObject& root, const char* name) {
-    T* found = root.findChild<T*>(name);
-    if (!found)
-        throw std::runtime_error(std::string("the window has no control named ") + name);
-    return *found;
-}
-
-// The main thread's event loop, as the program's own, until the deadline.
-void runEventLoopUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left <= 0ms)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// As a user connects: the converter's terminal is put in the port list and chosen.
-void connect(TForm1& form, const std::string& port) {
-    auto& ports = control<QComboBox>(form, "ComComboBox1");
-    ports.addItem(QString::fromStdString(port));
-    const int index = ports.count() - 1;
-    ports.setCurrentIndex(index);
-    emit ports.activated(index);
-    if (!form.Link()->Connected())
-        throw std::runtime_error("the window did not connect to the simulated converter on " + port);
-}
-
-// The dashboard page shown, a target grid for the converter's sensor, autocorrection on.
-void setUpAutocorrection(TForm1& form) {
-    control<QTabWidget>(form, "MainPageControl")
-        .setCurrentWidget(&control<QWidget>(form, "DashboardTabSheet"));
-    control<QComboBox>(form, "ComboBoxO2").setCurrentIndex(kWideBandSensor);
-    control<QLineEdit>(form, "MaskEditO2REF").setText(kTargetAfr);
-    control<QPushButton>(form, "ButtonFillLoadTableWithO2RefValue").click();
-    auto& autocorrection = control<QCheckBox>(form, "CheckBoxAutocorr");
-    if (!autocorrection.isChecked())
-        autocorrection.click();
-}
-
-bool running(TForm1& form) {
-    return control<QAction>(form, "ActionStop").isEnabled() &&
-           !control<QAction>(form, "ActionStart").isEnabled();
-}
-
-// The machine's load averages over 1, 5 and 15 minutes: the soak shares its cores.
-std::string machineLoad() {
-    std::ifstream loadavg("/proc/loadavg");
-    std::string one, five, fifteen;
-    loadavg >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 struct Census {
@@ -182,7 +117,7 @@ Figures soak(TimedApplication& app, const BenchOptions& options) {
     progress.FormCreate(form.WorkingTable());
     form.AdoptProgressWindow(&progress);
 
-    connect(form, simulator.SlavePath());
+    connectToPort(form, simulator.SlavePath());
     setUpAutocorrection(form);
     app.TimeEventsOf(&control<QTimer>(form, "LiveTickTimer"));
     // Ten ticks a second, and some to spare for a timer that runs late and catches up.
@@ -193,14 +128,14 @@ Figures soak(TimedApplication& app, const BenchOptions& options) {
     figures.beforeStart = takeCensus(form);
     control<QAction>(form, "ActionStart").trigger();
     const Clock::time_point start = Clock::now();
-    if (!running(form))
+    if (!liveRunGoingOn(form))
         throw std::runtime_error("the live run did not start");
 
     const Clock::time_point warmEnd = start + warmUp(options.seconds);
     const Clock::time_point end = start + std::chrono::seconds(options.seconds);
     auto progressAt = warmEnd;
     bool warmTaken = false;
-    while (Clock::now() < end && running(form)) {
+    while (Clock::now() < end && liveRunGoingOn(form)) {
         const Clock::time_point next = std::min({end, warmTaken ? progressAt : warmEnd, Clock::now() + 1s});
         runEventLoopUntil(next);
         if (!warmTaken && Clock::now() >= warmEnd) {
@@ -219,7 +154,7 @@ Figures soak(TimedApplication& app, const BenchOptions& options) {
             progressAt += kProgressEvery;
         }
     }
-    figures.wentToTheEnd = running(form) && warmTaken;
+    figures.wentToTheEnd = liveRunGoingOn(form) && warmTaken;
     figures.end = takeCensus(form);
     figures.loadAtEnd = machineLoad();
     figures.elapsed = Clock::now() - start;

@@ -30,8 +30,8 @@ void SetGradientMiddle(QCustomPlot* plot, const QColor& middle) {
     gradient.setColorAt(1, Qt::white);
     plot->setBackground(QBrush(gradient));
     plot->axisRect()->setBackground(Qt::NoBrush);
-    // Queued: a live tick changes the colour together with the rest of the dashboard, drawn once.
-    plot->replot(QCustomPlot::rpQueuedReplot);
+    // The plot paints its background under its layers' buffers at every paint: no replot.
+    plot->update();
 }
 
 void StyleTableAxes(QCustomPlot* plot) {

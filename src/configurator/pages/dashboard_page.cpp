@@ -100,6 +100,9 @@ void TDashboardPage::BuildLayout() {
     Label15 = NamedLabel("Label15", "Marker");
     for (QLineEdit* readOut : {MaskEditO2, MaskEditRpmDash, MaskEditTpsDash})
         readOut->setFixedWidth(72);
+    RpmReadOut = TReadOut(MaskEditRpmDash);
+    TpsReadOut = TReadOut(MaskEditTpsDash);
+    O2ReadOut = TReadOut(MaskEditO2);
 
     auto* gauges = new QHBoxLayout;
     gauges->addLayout(GaugeColumn(LabelOS, GaugeO2, MaskEditO2));
@@ -160,13 +163,22 @@ void TDashboardPage::BuildLayout() {
     corr->addWidget(LabelMafEnd, 4, 0);
     corr->addWidget(MaskEditMafKon, 4, 1);
     corr->addWidget(TrackBarMafKon, 4, 2);
-    corr->addWidget(Label9, 5, 0, 1, 2);
+    corr->addWidget(Label9, 5, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     auto* delta = new QHBoxLayout;
     delta->addWidget(Label13);
     delta->addWidget(MaskEditDelta);
     delta->addWidget(UpDown1);
     delta->addStretch(1);
     corr->addLayout(delta, 5, 2);
+    // The autocorrection moves the window ten times a second. A label of fixed size takes each new
+    // span without laying out the whole window again: as wide as its widest text and as high as its
+    // row, where the window span's box sets the height, so its text sits where it did in a label
+    // filling its cell.
+    const QString shown = Label9->text();
+    Label9->setText("Pulsations=255");
+    Label9->setFixedSize(Label9->sizeHint().width(),
+                         std::max(Label9->sizeHint().height(), delta->sizeHint().height()));
+    Label9->setText(shown);
 
     auto* left = new QVBoxLayout;
     left->addWidget(ChartDashboard, 1);
@@ -311,11 +323,11 @@ void TDashboardPage::ShowDashData(const TMsgDashData& dash) {
     GaugeO2->SetProgress(dash.O2Level);
     GaugeO2->SetForeColor(ColourFromBgr(dash.O2Colour));
     GaugeRpm->SetProgress(dash.Rpm);
-    MaskEditRpmDash->setText(QString::number(dash.Rpm));
+    RpmReadOut.Show(QString::number(dash.Rpm));
     GaugeTps->SetProgress(targetGrid.TpsPercent(dash.TpsRaw));
-    MaskEditTpsDash->setText(QString::fromStdString(dash.TpsText));
+    TpsReadOut.Show(QString::fromStdString(dash.TpsText));
     GaugeMarker->SetProgress(dash.MarkerValue);
-    MaskEditO2->setText(QString::fromStdString(dash.O2Text));
+    O2ReadOut.Show(QString::fromStdString(dash.O2Text));
 }
 
 void TDashboardPage::DoAutocorrStep(const TMsgAutocorrStep& step) {

@@ -4,6 +4,7 @@
 // correction is the Log's; the up-down box shows it.
 
 #include "language.h"
+#include "read_out.h"
 
 #include <QWidget>
 
@@ -100,4 +101,7 @@ private:
     QLabel* Label13;
     QLineEdit* MaskEditDelta;
     TUpDown* UpDown1;
+    TReadOut RpmReadOut;
+    TReadOut TpsReadOut;
+    TReadOut O2ReadOut;
 };

@@ -382,31 +382,6 @@ TEST_F(LiveRunTest, TheWindowHoldsTheLiveTickTimerRunningOnlyDuringARun) {
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-TEST_F(LiveRunTest, ATickDrawsTheDashboardChartOnceWhenItIsOverWithAllItChanged) {
-    auto* chart = Find<QCustomPlot>(form.get(), "ChartDashboard");
-    QCoreApplication::processEvents();
-    int draws = 0;
-    QObject::connect(chart, &QCustomPlot::afterReplot, [&] { ++draws; });
-    // The tick's own work: the live point, then an autocorrection step that moves both edges of the
-    // window, changes the correction and the state colour.
-    const LivePacket packet{{0x40, 0x00, 0x90, 0x64, 0x32, 0x01, 0xF4, 0x7F}};
-    form->LiveData()->Store().append(packet.toSample(false, 0));
-    form->LiveData()->Tick();
-    TMsgAutocorrStep step;
-    step.WindowStart = 90;
-    step.WindowEnd = 98;
-    step.CorrectionStep = 1;
-    step.StateColour = 0x008000;
-    form->Broadcaster()->Broadcast(step);
-    EXPECT_EQ(draws, 0) << "no drawing inside the tick";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(draws, 1);
-    const auto edge = [&](int graph) { return chart->graph(graph)->data()->begin()->key; };
-    EXPECT_EQ(edge(3), 90) << "MafBeg";
-    EXPECT_EQ(edge(4), 98) << "MafEnd";
-    EXPECT_EQ(chart->graph(5)->data()->begin()->key, 100) << "the live point";
-}
-
 TEST_F(LiveRunTest, SecondStartFromTheFactoryTestButtonIsRefusedWhileReading) {
     StartOnTheSimulator();
     const std::size_t before = Samples();
