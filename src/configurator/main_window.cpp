@@ -113,7 +113,9 @@ void TForm1::CreatePages() {
     tableGraphPage = new TTableGraphPage(*actions, *workingTable);
     tableComparePage = new TTableComparePage(*actions, *comparisonTable);
     // The setup page, created below, holds the sensor selector before anyone can export.
-    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); });
+    // The X–Y view judges the drive as the log correction page, created below, would now.
+    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); },
+                           [this] { return LogXYJudging{logCorrectionPage->Context(), logCorrectionPage->Settings()}; });
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});

@@ -1,8 +1,6 @@
 #pragma once
 // Runs the analysis of recorded drives off the GUI thread: a 10-hour drive takes longer than the
-// event loop may stall. A request made while one runs waits for it and replaces any other waiting
-// request; the result of an analysis that a newer request has overtaken is not delivered. The thread
-// is joined before the worker goes.
+// event loop may stall. Only the analysis asked for last is delivered (TLatestJob).
 
 #include "log_correction.h"
 #include "log_correction_runs.h"
@@ -10,19 +8,18 @@
 #include <QObject>
 
 #include <memory>
-#include <optional>
-#include <thread>
+
+class TLatestJob;
 
 class TLogCorrectionWorker : public QObject {
     Q_OBJECT
 public:
     explicit TLogCorrectionWorker(QObject* owner);
-    ~TLogCorrectionWorker() override;
 
     void Start(LogCorrectionRuns::Snapshot runs, const LogCorrectionContext& context,
                const LogCorrectionSettings& settings);
     // Whether a requested analysis has not been delivered yet.
-    bool Busy() const { return running || waiting.has_value(); }
+    bool Busy() const;
     // Runs the event loop's calls for this worker until nothing is left to deliver.
     void Wait();
 
@@ -30,15 +27,5 @@ signals:
     void Finished(std::shared_ptr<const LogCorrectionAnalysis> analysis);
 
 private:
-    struct Request {
-        LogCorrectionRuns::Snapshot runs;
-        LogCorrectionContext context;
-        LogCorrectionSettings settings;
-    };
-    void run(Request request);
-    void done(std::shared_ptr<const LogCorrectionAnalysis> analysis);
-
-    std::thread thread;
-    bool running = false;
-    std::optional<Request> waiting;
+    TLatestJob* job;
 };

@@ -60,6 +60,8 @@ public:
     void ApplyLanguage(Language language);
 
     LogCorrectionSettings Settings() const;
+    // What the window gives the analysis now: sensor, thresholds, targets and learned points.
+    LogCorrectionContext Context() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,7 +69,6 @@ protected:
 private:
     void BuildControls();
     void ShowSettings(const LogCorrectionSettings& settings);
-    LogCorrectionContext Context() const;
     void Analyse();
     void Show(std::shared_ptr<const LogCorrectionAnalysis> result);
     void ShowProposal();
