@@ -2,11 +2,13 @@
 // of the log store, the analysis with the proposal for both tables, and the sensor delay estimate.
 //
 // Goal: analysis and proposal within 200 ms in the Release build. Measured in the Release build on a
-// two-core EPYC virtual machine shared with other builds (load average 4 to 7; medians of 5 to 10
-// repetitions): analysis and proposal 119-168 ms (64-111 ms of CPU; it was 560-730 ms, 350-430 ms of
-// CPU, while every sample worked out its engine speed with the exact rounding, chose its grid cell
-// twice and the MAF spread ran through queues whose branches the noise mispredicts); the copy out of
-// the store 24-38 ms; the delay estimate 16-30 ms (534 steps, 240 ms, the drive's own delay).
+// two-core EPYC virtual machine shared with other builds (load average 3 to 7; medians of 5 to 10
+// repetitions): analysis and proposal 46-101 ms (46-61 ms of CPU; it was 119-182 ms, 64-111 ms of
+// CPU, while the throttle percent was a call per sample and each sample asked the sensor type's kind
+// anew, and 560-730 ms, 350-430 ms of CPU, while every sample worked out its engine speed with the
+// exact rounding, chose its grid cell twice and the MAF spread ran through queues whose branches the
+// noise mispredicts); the copy out of the store 16-38 ms; the delay estimate 16-30 ms (534 steps,
+// 240 ms, the drive's own delay).
 
 #include "log_correction.h"
 #include "sensor_delay_estimate.h"

@@ -3,7 +3,8 @@
 // bins, as the log page builds it off the GUI thread from the drive copied out of the store.
 //
 // Goal: under 100 ms in the Release build. Measured in the Release build on a two-core EPYC virtual
-// machine shared with other builds: see the report of the change that brought the view.
+// machine shared with other builds (load average 3 to 5; medians of 5 repetitions): 41-58 ms (41-52 ms
+// of CPU), 1560 points from 2.71 M used samples. zarni_chart_bench times the whole view in the window.
 
 #include "mixture_xy.h"
 #include "ten_hour_drive.h"

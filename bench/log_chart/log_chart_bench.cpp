@@ -7,16 +7,26 @@
 // Goal: a fill under 20 ms. Measured in the Release build on a two-core EPYC virtual machine: the
 // whole log 7.0 ms (it was 520 ms while each graph was drawn as one wide antialiased polyline), a
 // minute 0.64 ms (1.3 ms).
+//
+// The X–Y view of the mixture error on the same log, shown again as the page does when it is shown:
+// the drive copied out of the store, judged and binned off the GUI thread, its points drawn. Goal:
+// under 100 ms from the request to the drawn view. Measured: 82-85 ms, of which 26 ms on the GUI
+// thread (the copy and the drawing), 505 points.
 
 #include "converter_sequence.h"
 #include "headless_application.h"
 #include "log.h"
 #include "log_chart.h"
+#include "log_xy_view.h"
 #include "main_window.h"
+#include "o2_target_grid.h"
 #include "program_identity.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <qcustomplot.h>
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -68,6 +78,27 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FillChart/a_minute", [&chart](benchmark::State& state) {
         const long middle = static_cast<long>(kTenHours) / 2;
         fillChart(state, chart, middle, middle + kMinute);
+    })->Unit(benchmark::kMillisecond);
+    // The simulated converter reads out as an Innovate MTX-L; its ECU aims at 14.7 at part load.
+    form.findChild<QComboBox*>("ComboBoxO2")->setCurrentIndex(1);
+    form.O2Grid()->Model().FillTargets(147);
+    auto* xyView = form.findChild<TLogXYView*>("LogXYView");
+    auto* xyButton = form.findChild<QPushButton*>("ButtonLogXY");
+    if (!xyView || !xyButton)
+        return 1;
+    benchmark::RegisterBenchmark("BM_XYView/whole_log", [xyView, xyButton](benchmark::State& state) {
+        xyButton->setChecked(true);
+        xyView->WaitForBuild();
+        for (auto _ : state) {
+            xyView->Refresh();
+            xyView->WaitForBuild();
+            QApplication::processEvents();
+        }
+        int points = 0;
+        for (int graph = 0; graph < xyView->Plot()->graphCount(); ++graph)
+            points += xyView->Plot()->graph(graph)->dataCount();
+        state.counters["points"] = points;
+        xyButton->setChecked(false);
     })->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
