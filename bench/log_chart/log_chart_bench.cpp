@@ -26,8 +26,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <qcustomplot.h>
 #include <benchmark/benchmark.h>
+#include <qcustomplot.h>
 
 #include <cstddef>
 

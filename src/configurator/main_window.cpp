@@ -112,10 +112,12 @@ void TForm1::CreatePages() {
     mainPage = new TMainPage(*actions, *bus, *workingTable);
     tableGraphPage = new TTableGraphPage(*actions, *workingTable);
     tableComparePage = new TTableComparePage(*actions, *comparisonTable);
-    // The setup page, created below, holds the sensor selector before anyone can export.
-    // The X–Y view judges the drive as the log correction page, created below, would now.
-    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); },
-                           [this] { return LogXYJudging{logCorrectionPage->Context(), logCorrectionPage->Settings()}; });
+    // The setup page, created below, holds the sensor selector before anyone can export; the X–Y view
+    // judges the drive as the log correction page, created below too, would now.
+    const auto judging = [this] {
+        return LogXYJudging{logCorrectionPage->Context(), logCorrectionPage->Settings()};
+    };
+    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); }, judging);
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});

@@ -20,7 +20,7 @@
 // A sample the correction uses: the conditions one sensor delay before its O2 reading.
 struct UsedSample {
     const RecordedSample& at;
-    int o2;      // one delay later
+    int o2; // one delay later
     int rpm;
     int percent; // throttle, clamped
     TargetLookup::Cell cell;
@@ -47,8 +47,8 @@ std::vector<std::uint8_t> mafSpreads(const RecordedRun& run);
 
 template <SampleVisitor Visitor> class RunJudge {
 public:
-    RunJudge(const RecordedRun& run, const LogCorrectionContext& context, const LogCorrectionSettings& settings,
-             EngineSpeeds& speeds, Visitor& visitor)
+    RunJudge(const RecordedRun& run, const LogCorrectionContext& context,
+             const LogCorrectionSettings& settings, EngineSpeeds& speeds, Visitor& visitor)
         : run(run), context(context), settings(settings), speeds(speeds), visitor(visitor),
           delaySamples(static_cast<std::size_t>(std::max(0, settings.delayMs) / kSampleMs)),
           afr(isAfrSensor(context.sensorType)), throttleLimits(throttleLimitsFor(settings.throttleRate)) {}
@@ -61,7 +61,8 @@ public:
         for (std::size_t j = 0; j + delaySamples < run.size(); ++j) {
             const RecordedSample& at = run[j];
             const int rpm = speeds.rpm(at.period);
-            const UsedSample sample{at, run[j + delaySamples].o2, rpm, percent(j), context.targets.choose(at.tps, rpm)};
+            const UsedSample sample{at, run[j + delaySamples].o2, rpm, percent(j),
+                                    context.targets.choose(at.tps, rpm)};
             if (const std::optional<DropReason> reason = dropReason(j, spreads[j], sample))
                 visitor.dropped(*reason);
             else
@@ -109,7 +110,8 @@ private:
         const LogCorrectionFilters& filters = settings.filters;
         if (filters.runStart && j * kSampleMs < kRunStartSeconds * 1000)
             return DropReason::RunStart;
-        if (filters.idleAndFuelCut && ((s.rpm >= context.idleRpm && s.percent <= context.idleTps) || atLeanLimit(s.o2)))
+        if (filters.idleAndFuelCut &&
+            ((s.rpm >= context.idleRpm && s.percent <= context.idleTps) || atLeanLimit(s.o2)))
             return DropReason::IdleOrFuelCut;
         if (filters.fullThrottle && s.percent > kFullThrottlePercentLimit)
             return DropReason::FullThrottle;

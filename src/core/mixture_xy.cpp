@@ -51,12 +51,13 @@ double MixtureXY::errorLimit() const {
 }
 
 std::size_t MixtureXY::indexOf(int maf, int errorBin, int band) const {
-    return (static_cast<std::size_t>(maf) * static_cast<std::size_t>(binCount()) +
-            static_cast<std::size_t>(errorBin + halfBinCount)) * kBands + static_cast<std::size_t>(band);
+    const auto row = static_cast<std::size_t>(maf * binCount() + errorBin + halfBinCount);
+    return row * kBands + static_cast<std::size_t>(band);
 }
 
 long long MixtureXY::samplesIn(int maf, int errorBin, int band) const {
-    if (maf < 0 || maf >= MafCount || errorBin < -halfBinCount || errorBin > halfBinCount || band < 0 || band >= kBands)
+    if (maf < 0 || maf >= MafCount || errorBin < -halfBinCount || errorBin > halfBinCount || band < 0 ||
+        band >= kBands)
         return 0;
     return counts[indexOf(maf, errorBin, band)];
 }

@@ -57,9 +57,9 @@ private:
 
     int sensorType;
     bool afrUnits;
-    int step;         // raw counts per error bin, odd so that a bin's middle is a whole count
+    int step; // raw counts per error bin, odd so that a bin's middle is a whole count
     int halfBinCount;
-    int reach;        // the largest difference from the target, in raw counts, that a bin takes
+    int reach; // the largest difference from the target, in raw counts, that a bin takes
     // Bin minus the lowest bin of each difference from -reach to reach: a pass over a long drive
     // looks it up rather than divide.
     std::vector<int> binOfDifference;
@@ -83,8 +83,9 @@ inline void MixtureXY::add(int maf, int difference, int percent) {
         ++beyondCount;
         return;
     }
-    const std::size_t row = static_cast<std::size_t>(std::clamp(maf, 0, MafCount - 1)) * static_cast<std::size_t>(binCount()) +
-                            static_cast<std::size_t>(binOfDifference[static_cast<std::size_t>(offset)]);
+    const std::size_t row =
+        static_cast<std::size_t>(std::clamp(maf, 0, MafCount - 1)) * static_cast<std::size_t>(binCount()) +
+        static_cast<std::size_t>(binOfDifference[static_cast<std::size_t>(offset)]);
     ++counts[row * kBands + static_cast<std::size_t>(throttleBand(percent))];
 }
 

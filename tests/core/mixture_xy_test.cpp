@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Differences, ErrorBins, ::testing::ValuesIn(kBinCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThrottleBand, TenBandsOfTenPercentTheLastTakingFullThrottle) {
-    const std::pair<int, int> cases[] = {{0, 0},  {9, 0},  {10, 1}, {24, 2},  {59, 5},
+    const std::pair<int, int> cases[] = {{0, 0},  {9, 0},  {10, 1},  {24, 2}, {59, 5},
                                          {90, 9}, {95, 9}, {100, 9}, {-3, 0}, {130, 9}};
     for (const auto& [percent, band] : cases)
         EXPECT_EQ(throttleBand(percent), band) << percent << " %";
@@ -261,7 +261,8 @@ TEST(SameSamplesAsTheAnalysis, TheVariedDriveMeetsEveryDropReason) {
     LogCorrectionSettings settings;
     settings.filters = allFilters(true);
     settings.coolantMin = 40;
-    const LogCorrectionAnalysis analysis = analyseRuns(std::vector<RecordedRun>{variedDrive(20000, 7)}, context, settings);
+    const LogCorrectionAnalysis analysis =
+        analyseRuns(std::vector<RecordedRun>{variedDrive(20000, 7)}, context, settings);
     for (std::size_t reason = 0; reason < analysis.dropped.size(); ++reason)
         EXPECT_GT(analysis.dropped[reason], 0) << "reason " << reason;
 }

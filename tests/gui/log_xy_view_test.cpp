@@ -58,7 +58,8 @@ LogSample Sample(int maf, int tps, int o2) {
 // 0.8 AFR lean; MAF 150 at 75 %, 0.7 AFR rich; MAF 200 at 98 % (full throttle), 1.9 AFR rich.
 std::vector<LogSample> ThreeStretches() {
     std::vector<LogSample> samples;
-    for (const auto& [maf, tps, o2] : {std::tuple{100, 60, 155}, std::tuple{150, 190, 140}, std::tuple{200, 250, 128}})
+    for (const auto& [maf, tps, o2] :
+         {std::tuple{100, 60, 155}, std::tuple{150, 190, 140}, std::tuple{200, 250, 128}})
         samples.insert(samples.end(), kSegment, Sample(maf, tps, o2));
     return samples;
 }
@@ -127,7 +128,8 @@ protected:
     QTemporaryDir folder;
     QStringList answers;
     ScopedOverride<TFileAction::Chooser> chooser{TFileAction::DialogChooser(), [this](TFileAction&) {
-                                                     return answers.isEmpty() ? QString() : answers.takeFirst();
+                                                     return answers.isEmpty() ? QString()
+                                                                              : answers.takeFirst();
                                                  }};
 };
 
@@ -152,7 +154,8 @@ TEST_F(LogXYViewTest, ShowsTheDrivesUsedSamplesAtTheirMafAndErrorInTheirThrottle
         EXPECT_EQ(style.brush().color(), TMixtureXYChart::BandColour(band)) << band;
         EXPECT_EQ(style.pen().color(), TMixtureXYChart::BandColour(band)) << band;
         for (int other = 0; other < band; ++other)
-            EXPECT_NE(TMixtureXYChart::BandColour(band), TMixtureXYChart::BandColour(other)) << band << " " << other;
+            EXPECT_NE(TMixtureXYChart::BandColour(band), TMixtureXYChart::BandColour(other))
+                << band << " " << other;
     }
     const QColor light = TMixtureXYChart::BandColour(2);
     const QColor heavy = TMixtureXYChart::BandColour(7);
@@ -173,7 +176,8 @@ TEST_F(LogXYViewTest, FollowsTheLogCorrectionPagesFiltersAndTheChosenSensor) {
     auto* correctionPage = Find<TLogCorrectionPage>(&form, "TabSheetLogCorrection");
     VisitPage(correctionPage, [&] {
         auto* fullThrottle = Find<QCheckBox>(&form, "CheckBoxLogCorrectionFullThrottle");
-        QTest::mouseClick(fullThrottle, Qt::LeftButton, {}, QPoint(6, fullThrottle->height() / 2)); // on its box
+        QTest::mouseClick(fullThrottle, Qt::LeftButton, {},
+                          QPoint(6, fullThrottle->height() / 2)); // on its box
         ASSERT_FALSE(fullThrottle->isChecked());
     });
     const Points withFullThrottle = {{2, {{100, 0.8}}}, {7, {{150, -0.7}}}, {9, {{200, -1.9}}}};
@@ -181,8 +185,10 @@ TEST_F(LogXYViewTest, FollowsTheLogCorrectionPagesFiltersAndTheChosenSensor) {
     EXPECT_EQ(Summary(), "Точек: 3. Выборок на графике: 7880 из 8980 прочитанных.");
 
     // The 0-5V signal reads in steps of 5/256 V: 8 counts lean fall in the bin of 9, 7 rich in that of 6.
-    VisitPage(Find<QWidget>(&form, "SetupTabSheet"), [&] { Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(2); });
-    const Points inVolts = {{2, {{100, 9 * 5.0 / 256}}}, {7, {{150, -6 * 5.0 / 256}}}, {9, {{200, -18 * 5.0 / 256}}}};
+    VisitPage(Find<QWidget>(&form, "SetupTabSheet"),
+              [&] { Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(2); });
+    const Points inVolts = {
+        {2, {{100, 9 * 5.0 / 256}}}, {7, {{150, -6 * 5.0 / 256}}}, {9, {{200, -18 * 5.0 / 256}}}};
     EXPECT_EQ(Drawn(), inVolts);
     EXPECT_EQ(Plot()->yAxis->label(), "Ошибка смеси, В");
     EXPECT_DOUBLE_EQ(Plot()->yAxis->range().upper, 52.5 * 5 / 256);

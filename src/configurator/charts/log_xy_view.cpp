@@ -65,11 +65,13 @@ void TLogXYView::ShowSummary() {
     const long long read = built ? built->xy.read() : 0;
     const long long beyond = built ? built->xy.beyond() : 0;
     const long long drawn = built ? built->xy.used() - beyond : 0;
-    QString text = language == Language::English
-                       ? QString("Points: %1. Samples on the chart: %2 of %3 read").arg(points).arg(drawn).arg(read)
-                       : QString("Точек: %1. Выборок на графике: %2 из %3 прочитанных").arg(points).arg(drawn).arg(read);
+    QString text =
+        language == Language::English
+            ? QString("Points: %1. Samples on the chart: %2 of %3 read").arg(points).arg(drawn).arg(read)
+            : QString("Точек: %1. Выборок на графике: %2 из %3 прочитанных").arg(points).arg(drawn).arg(read);
     if (beyond > 0)
-        text += (language == Language::English ? QString(", beyond the error axis: %1") : QString(", за шкалой ошибки: %1"))
+        text += (language == Language::English ? QString(", beyond the error axis: %1")
+                                               : QString(", за шкалой ошибки: %1"))
                     .arg(beyond);
     LabelLogXY->setText(text + ".");
 }

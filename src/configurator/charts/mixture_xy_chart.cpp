@@ -63,7 +63,8 @@ void TMixtureXYChart::ApplyLanguage(Language chosen) {
 
 void TMixtureXYChart::ShowTitles() {
     plot->xAxis->setLabel("MAF");
-    const Caption error = afr ? Caption{"Ошибка смеси, AFR", "Mixture error, AFR"} : Caption{"Ошибка смеси, В", "Mixture error, V"};
+    const Caption error = afr ? Caption{"Ошибка смеси, AFR", "Mixture error, AFR"}
+                              : Caption{"Ошибка смеси, В", "Mixture error, V"};
     plot->yAxis->setLabel(error.In(language));
     const QString throttle = Caption{"Дроссель", "Throttle"}.In(language);
     for (int band = 0; band < MixtureXY::kBands; ++band)

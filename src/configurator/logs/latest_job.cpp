@@ -23,8 +23,8 @@ void TLatestJob::run(Job job) {
     running = true;
     thread = std::thread([this, job = std::move(job)] {
         std::function<void()> handBack = job();
-        QMetaObject::invokeMethod(this, [this, handBack = std::move(handBack)] { done(handBack); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, handBack = std::move(handBack)] { done(handBack); }, Qt::QueuedConnection);
     });
 }
 

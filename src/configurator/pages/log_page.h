@@ -20,7 +20,8 @@ public:
     // Binds the Log's chart to the page's chart. sensorType gives the O2 sensor selected now, which
     // the MSL export reads the log's O2 values as (a .log keeps no sensor type); judging what the X–Y
     // view judges the drive's samples with.
-    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType, std::function<LogXYJudging()> judging);
+    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
+             std::function<LogXYJudging()> judging);
 
     void LogTabSheetShow();
     // Shows the X–Y view of the mixture error in place of the chart over time, or the chart again.
