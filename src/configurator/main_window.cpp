@@ -86,6 +86,8 @@ TForm1::~TForm1() {
     delete keyPreview;
     // The live reader must end before the link it reads goes; a closed port wakes it at once.
     link->ClosePort();
+    // Its analysis may be copying the store's drive: its thread ends before the store goes.
+    delete logCorrectionPage;
     delete log;
 }
 
@@ -113,8 +115,12 @@ void TForm1::CreatePages() {
     mainPage = new TMainPage(*actions, *bus, *workingTable);
     tableGraphPage = new TTableGraphPage(*actions, *workingTable);
     tableComparePage = new TTableComparePage(*actions, *comparisonTable);
-    // The setup page, created below, holds the sensor selector before anyone can export.
-    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); });
+    // The setup page, created below, holds the sensor selector before anyone can export; the X–Y view
+    // judges the drive as the log correction page, created below too, would now.
+    const auto judging = [this] {
+        return LogXYJudging{logCorrectionPage->Context(), logCorrectionPage->Settings()};
+    };
+    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); }, judging);
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});

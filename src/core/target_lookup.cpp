@@ -34,8 +34,6 @@ int TargetLookup::rowOf(int percent) const {
     return row;
 }
 
-int TargetLookup::tpsPercent(int rawTps) const {
-    if (rawTps >= 0 && rawTps < 256)
-        return percentOfByte[static_cast<unsigned>(rawTps)];
+int TargetLookup::outOfBytePercent(int rawTps) const {
     return throttlePercentIn(rawTps, min, max);
 }

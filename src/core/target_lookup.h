@@ -33,6 +33,7 @@ public:
 
 private:
     int unclampedPercentOf(int rawTps) const;
+    int outOfBytePercent(int rawTps) const;
     int rowOf(int percent) const;
 
     int min;
@@ -44,7 +45,13 @@ private:
     std::array<int, 256> rowOfByte{}; // the row of each raw throttle byte, so a choice rounds nothing
 };
 
-// Inline: passes over whole drives choose a cell for every sample.
+// Inline: passes over whole drives take the percent and choose a cell for every sample.
+inline int TargetLookup::tpsPercent(int rawTps) const {
+    if (rawTps >= 0 && rawTps < 256)
+        return percentOfByte[static_cast<unsigned>(rawTps)];
+    return outOfBytePercent(rawTps);
+}
+
 inline TargetLookup::Cell TargetLookup::choose(int rawTps, int rpm) const {
     Cell cell;
     cell.row = rawTps >= 0 && rawTps < 256 ? rowOfByte[static_cast<unsigned>(rawTps)]

@@ -1,9 +1,8 @@
 #pragma once
 // Runs the analysis of recorded drives off the GUI thread, the copy of the store's drive included: a
-// 10-hour drive takes longer than the event loop may stall. A request made while one runs waits for it
-// and replaces any other waiting request (taking the store's drive again if either did); the result of
-// an analysis that a newer request has overtaken is not delivered. The thread is joined before the
-// worker goes.
+// 10-hour drive takes longer than the event loop may stall. Only the analysis asked for last is
+// delivered (TLatestJob); a request that overtakes one taking the store's drive takes it too. The
+// thread is joined before the worker goes, which must be before the store goes.
 
 #include "log_correction.h"
 #include "log_correction_runs.h"
@@ -11,20 +10,21 @@
 #include <QObject>
 
 #include <memory>
-#include <optional>
-#include <thread>
+
+class LogStore;
+
+class TLatestJob;
 
 class TLogCorrectionWorker : public QObject {
     Q_OBJECT
 public:
     explicit TLogCorrectionWorker(QObject* owner);
-    ~TLogCorrectionWorker() override;
 
     // drive: the store whose drive replaces the snapshot's first run before the analysis, or none.
     void Start(LogCorrectionRuns::Snapshot runs, LogStore* drive, const LogCorrectionContext& context,
                const LogCorrectionSettings& settings);
     // Whether a requested analysis has not been delivered yet.
-    bool Busy() const { return running || waiting.has_value(); }
+    bool Busy() const;
     // Runs the event loop's calls for this worker until nothing is left to deliver.
     void Wait();
 
@@ -33,17 +33,7 @@ signals:
     void Finished(std::shared_ptr<const LogCorrectionAnalysis> analysis, LogCorrectionRuns::Snapshot runs);
 
 private:
-    struct Request {
-        LogCorrectionRuns::Snapshot runs;
-        LogStore* drive;
-        LogCorrectionContext context;
-        LogCorrectionSettings settings;
-    };
-    void run(Request request);
-    void done(std::shared_ptr<const LogCorrectionAnalysis> analysis, LogCorrectionRuns::Snapshot runs);
-
-    std::thread thread;
-    bool running = false;
-    LogStore* runningTakesDrive = nullptr;
-    std::optional<Request> waiting;
+    TLatestJob* job;
+    // The store whose drive a request not yet delivered takes.
+    LogStore* undeliveredDrive = nullptr;
 };

@@ -62,6 +62,8 @@ public:
     void ApplyLanguage(Language language);
 
     LogCorrectionSettings Settings() const;
+    // What the window gives the analysis now: sensor, thresholds, targets and learned points.
+    LogCorrectionContext Context() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +71,6 @@ protected:
 private:
     void BuildControls();
     void ShowSettings(const LogCorrectionSettings& settings);
-    LogCorrectionContext Context() const;
     // takeDrive: the store's drive is copied again first (off the GUI thread, with the analysis).
     void Analyse(bool takeDrive = false);
     void Show(std::shared_ptr<const LogCorrectionAnalysis> result, LogCorrectionRuns::Snapshot analysed);

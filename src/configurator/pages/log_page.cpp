@@ -17,6 +17,7 @@
 
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -24,6 +25,8 @@
 #include <exception>
 
 namespace {
+
+constexpr Caption XYViewCaption{"X–Y: ошибка смеси", "X–Y: mixture error"};
 
 constexpr char ChartPictureSaveError[] = "Chart picture save error\n\nОшибка сохранения картинки графика";
 
@@ -38,15 +41,22 @@ template <typename Command> void ShowFailureOf(const Command& command) {
 
 } // namespace
 
-TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType)
+TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
+                   std::function<LogXYJudging()> judging)
     : actions(actions), log(log), sensorType(std::move(sensorType)) {
     setObjectName("LogTabSheet");
     ActionMainMenuBarLogGraph = Named<QMenuBar>("ActionMainMenuBarLogGraph");
     ChartLog = Named<QCustomPlot>("ChartLog");
+    LogXYView = new TLogXYView(log, std::move(judging));
+    LogXYView->hide();
+    ButtonLogXY = Named<QPushButton>("ButtonLogXY", XYViewCaption.In(language));
+    ButtonLogXY->setCheckable(true);
+    ActionMainMenuBarLogGraph->setCornerWidget(ButtonLogXY, Qt::TopRightCorner);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ActionMainMenuBarLogGraph);
     layout->addWidget(ChartLog, 1);
+    layout->addWidget(LogXYView, 1);
 
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileOpen);
     AddItem(ActionMainMenuBarLogGraph, actions.LogFileSave);
@@ -69,10 +79,17 @@ TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType)
             &TLogPage::LogFileExportMslSaveDialogCanClose);
     connect(actions.LogChartExportPng, &TFileAction::Accept, this,
             &TLogPage::LogChartExportPngSaveDialogCanClose);
+    connect(ButtonLogXY, &QPushButton::toggled, this, &TLogPage::ButtonLogXYClick);
+}
+
+void TLogPage::ButtonLogXYClick(bool checked) {
+    ChartLog->setVisible(!checked);
+    LogXYView->setVisible(checked);
 }
 
 void TLogPage::LogFileOpenOpenDialogCanClose(const QString& fileName, bool&) {
     ShowFailureOf([&] { log.LoadLog(fileName); });
+    LogXYView->Refresh();
 }
 
 void TLogPage::FileSaveAs1SaveDialogCanClose(const QString& fileName, bool&) {
@@ -88,11 +105,13 @@ void TLogPage::LogFileExportMslSaveDialogCanClose(const QString& fileName, bool&
 }
 
 void TLogPage::LogChartExportPngSaveDialogCanClose(const QString& fileName, bool&) {
-    TPictureSizeDialog sizeDialog(ChartLog->size(), language, this);
+    // The chart the page shows.
+    QCustomPlot& shown = ButtonLogXY->isChecked() ? *LogXYView->Plot() : *ChartLog;
+    TPictureSizeDialog sizeDialog(shown.size(), language, this);
     if (sizeDialog.exec() != QDialog::Accepted)
         return;
     try {
-        SaveChartPng(*ChartLog, sizeDialog.PictureSize(), fileName);
+        SaveChartPng(shown, sizeDialog.PictureSize(), fileName);
     } catch (const FileError& failure) {
         ShowMessage(SaveFailureText(ChartPictureSaveError, failure));
     } catch (const std::exception&) {
@@ -143,4 +162,6 @@ void TLogPage::ApplyLanguage(Language chosen) {
     log.Chart().SetAxisTitles(Caption{"Уровень Сигнала", "Signal Level"}.In(language),
                               Caption{"Время", "Time"}.In(language));
     cursorPanel->ApplyLanguage(language);
+    SetCaptions({{ButtonLogXY, XYViewCaption}}, language);
+    LogXYView->ApplyLanguage(language);
 }

@@ -4,6 +4,7 @@
 
 #include "language.h"
 #include "log_readout.h"
+#include "log_xy_view.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 
 class QCustomPlot;
 class QMenuBar;
+class QPushButton;
 class Log;
 class TActions;
 class TLogCursorPanel;
@@ -19,10 +21,14 @@ class TLogPage : public QWidget {
     Q_OBJECT
 public:
     // Binds the Log's chart to the page's chart. sensorType gives the O2 sensor selected now, which
-    // the MSL export reads the log's O2 values as (a .log keeps no sensor type).
-    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType);
+    // the MSL export reads the log's O2 values as (a .log keeps no sensor type); judging what the X–Y
+    // view judges the drive's samples with.
+    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
+             std::function<LogXYJudging()> judging);
 
     void LogTabSheetShow();
+    // Shows the X–Y view of the mixture error in place of the chart over time, or the chart again.
+    void ButtonLogXYClick(bool checked);
     void LogFileOpenOpenDialogCanClose(const QString& fileName, bool& canClose);
     void FileSaveAs1SaveDialogCanClose(const QString& fileName, bool& canClose);
     void LogFileSaveBeforeExecute();
@@ -49,4 +55,6 @@ private:
     QMenuBar* ActionMainMenuBarLogGraph;
     QCustomPlot* ChartLog;
     TLogCursorPanel* cursorPanel;
+    QPushButton* ButtonLogXY;
+    TLogXYView* LogXYView;
 };
