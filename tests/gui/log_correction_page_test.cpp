@@ -12,6 +12,7 @@
 #include "message_box_recorder.h"
 #include "o2_target_grid.h"
 #include "scoped_override.h"
+#include "steady_samples.h"
 #include "table.h"
 
 #include <QCheckBox>
@@ -30,23 +31,11 @@
 namespace {
 
 constexpr int kCruiseTps = 60;     // 24 % with the uncalibrated span
-constexpr int kPeriod2400Rpm = 625;
 constexpr int kLeanO2 = 155;       // 15.5 AFR against a target of 14.7
-constexpr int kTarget = 147;
-
-LogSample Sample(int maf, int tps, int o2) {
-    LogSample sample;
-    sample[LogSeries::MAF] = maf;
-    sample[LogSeries::Converter] = maf;
-    sample[LogSeries::TPS] = tps;
-    sample[LogSeries::RPM] = kPeriod2400Rpm;
-    sample[LogSeries::O2] = o2;
-    return sample;
-}
 
 // 30 s of steady cruise at MAF 100, lean.
 std::vector<LogSample> LeanCruise() {
-    return std::vector<LogSample>(3000, Sample(100, kCruiseTps, kLeanO2));
+    return std::vector<LogSample>(3000, SteadySample(100, kCruiseTps, kLeanO2));
 }
 
 // Cruise and closed throttle at speed by turns, 3 s each; the O2 follows each step delaySamples later,
@@ -56,7 +45,7 @@ std::vector<LogSample> ThrottleSteps(int delaySamples) {
     for (int k = 0; k < 6000; ++k) {
         const bool closed = (k / 300) % 2 == 1;
         const bool cutSeen = ((k - delaySamples) / 300) % 2 == 1 && k >= delaySamples;
-        samples.push_back(Sample(100, closed ? 0 : kCruiseTps, cutSeen ? 224 : kTarget));
+        samples.push_back(SteadySample(100, closed ? 0 : kCruiseTps, cutSeen ? 224 : kTargetO2));
     }
     return samples;
 }
@@ -66,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(1); // Innovate MTX-L: tenths of AFR
-        form.O2Grid()->Model().FillTargets(kTarget);
+        form.O2Grid()->Model().FillTargets(kTargetO2);
         form.WorkingTable()->ReplaceWithIdentity();
         form.show();
     }
@@ -208,7 +197,7 @@ TEST_F(LogCorrectionPageTest, TheDriveIsReadAgainWhenThePageIsShownAgain) {
     Find<QMenuBar>(&form, "ActionMainMenuBarLogCorrection")->actions().at(0)->trigger();
     Page()->WaitForAnalysis();
     Find<QTabWidget>(&form, "MainPageControl")->setCurrentIndex(2);
-    form.LiveData()->LoadLog(WriteLog("longer.log", std::vector<LogSample>(4000, Sample(100, kCruiseTps, kLeanO2))));
+    form.LiveData()->LoadLog(WriteLog("longer.log", std::vector<LogSample>(4000, SteadySample(100, kCruiseTps, kLeanO2))));
     OpenPage();
     // The new drive and the added log: 3980 + 2980 read.
     EXPECT_TRUE(Summary().contains("Прочитано выборок: 6960.")) << Summary().toStdString();

@@ -16,6 +16,7 @@
 #include "modal_dialog_answer.h"
 #include "o2_target_grid.h"
 #include "scoped_override.h"
+#include "steady_samples.h"
 #include "table.h"
 
 #include <QCheckBox>
@@ -39,20 +40,8 @@
 
 namespace {
 
-constexpr int kTarget = 147; // 14.7 AFR everywhere
-constexpr int kPeriod2400Rpm = 625;
 constexpr int kSegment = 3000; // 30 s
 constexpr int kExportPng = 5;
-
-LogSample Sample(int maf, int tps, int o2) {
-    LogSample sample;
-    sample[LogSeries::MAF] = maf;
-    sample[LogSeries::Converter] = maf;
-    sample[LogSeries::TPS] = tps;
-    sample[LogSeries::RPM] = kPeriod2400Rpm;
-    sample[LogSeries::O2] = o2;
-    return sample;
-}
 
 // Three steady stretches with the throttle raw over the uncalibrated span 0..255: MAF 100 at 24 %,
 // 0.8 AFR lean; MAF 150 at 75 %, 0.7 AFR rich; MAF 200 at 98 % (full throttle), 1.9 AFR rich.
@@ -60,7 +49,7 @@ std::vector<LogSample> ThreeStretches() {
     std::vector<LogSample> samples;
     for (const auto& [maf, tps, o2] :
          {std::tuple{100, 60, 155}, std::tuple{150, 190, 140}, std::tuple{200, 250, 128}})
-        samples.insert(samples.end(), kSegment, Sample(maf, tps, o2));
+        samples.insert(samples.end(), kSegment, SteadySample(maf, tps, o2));
     return samples;
 }
 
@@ -71,7 +60,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(1); // Innovate MTX-L: tenths of AFR
-        form.O2Grid()->Model().FillTargets(kTarget);
+        form.O2Grid()->Model().FillTargets(kTargetO2);
         form.WorkingTable()->ReplaceWithIdentity();
         form.show();
         MainPages()->setCurrentWidget(LogPage());
