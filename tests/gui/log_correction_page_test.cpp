@@ -180,14 +180,18 @@ TEST_F(LogCorrectionPageTest, ItsSettingsAreKeptBetweenRuns) {
 }
 
 TEST_F(LogCorrectionPageTest, ASettingsFileThatCannotBeReadIsLeftAsItWas) {
+    // A read that fails with an I/O error: the start of the process' own memory, which is not mapped.
+#ifdef __linux__
     const QString file = LogCorrectionSettingsStore::File();
-    if (!QFile::link("/proc/self/mem", file))
-        GTEST_SKIP() << "needs Linux's /proc/self/mem";
+    ASSERT_TRUE(QFile::link("/proc/self/mem", file));
     TForm1 reading;
     EXPECT_EQ(Find<QLineEdit>(&reading, "MaskEditLogCorrectionStrength")->text(), "50");
     reading.FormClose();
     EXPECT_EQ(QFileInfo(file).symLinkTarget(), "/proc/self/mem");
     QFile::remove(file);
+#else
+    GTEST_SKIP() << "needs Linux's /proc/self/mem";
+#endif
 }
 
 TEST_F(LogCorrectionPageTest, TheDriveIsReadAgainWhenThePageIsShownAgain) {
