@@ -54,10 +54,7 @@ class LogCorrectionPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(1); // Innovate MTX-L: tenths of AFR
-        form.O2Grid()->Model().FillTargets(kTargetO2);
-        form.WorkingTable()->ReplaceWithIdentity();
-        form.show();
+        SetUpForSteadySamples(form);
     }
 
     QString WriteLog(const QString& name, const std::vector<LogSample>& samples) {

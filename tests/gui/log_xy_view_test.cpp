@@ -59,10 +59,7 @@ class LogXYViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        Find<QComboBox>(&form, "ComboBoxO2")->setCurrentIndex(1); // Innovate MTX-L: tenths of AFR
-        form.O2Grid()->Model().FillTargets(kTargetO2);
-        form.WorkingTable()->ReplaceWithIdentity();
-        form.show();
+        SetUpForSteadySamples(form);
         MainPages()->setCurrentWidget(LogPage());
     }
 
