@@ -22,17 +22,16 @@
 // Runs with QT_QPA_PLATFORM=offscreen unless another platform is set.
 
 #include "converter_sequence.h"
-#include "headless_application.h"
 #include "log.h"
 #include "log_chart.h"
 #include "log_xy_view.h"
 #include "main_window.h"
 #include "o2_target_grid.h"
-#include "program_identity.h"
+#include "window_benchmarks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
@@ -78,72 +77,61 @@ void moveCursor(benchmark::State& state, TLogChart& chart, QCustomPlot& plot, lo
 } // namespace
 
 int main(int argc, char** argv) {
-    useOffscreenPlatformUnlessSet();
-    // The window reads and writes its settings in per-user folders: a temporary one of this run.
-    const TemporaryUserFolders userFolders;
-    if (!userFolders.isValid())
-        return 1;
-    QApplication app(argc, argv);
-    useProgramIdentity(kConfiguratorName);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
+    return RunWindowBenchmarks(argc, argv, [](TForm1& form) {
+        auto* pages = form.findChild<QTabWidget*>("MainPageControl");
+        auto* logPage = form.findChild<QWidget*>("LogTabSheet");
+        if (!pages || !logPage)
+            return false;
+        pages->setCurrentWidget(logPage);
+        QApplication::processEvents();
+        for (const LogSample& sample : ConverterSequence(kTenHours))
+            form.LiveData()->Store().append(sample);
+        TLogChart* chart = &form.LiveData()->Chart();
 
-    TForm1 form;
-    form.show();
-    auto* pages = form.findChild<QTabWidget*>("MainPageControl");
-    auto* logPage = form.findChild<QWidget*>("LogTabSheet");
-    if (!pages || !logPage)
-        return 1;
-    pages->setCurrentWidget(logPage);
-    QApplication::processEvents();
-    for (const LogSample& sample : ConverterSequence(kTenHours))
-        form.LiveData()->Store().append(sample);
-    TLogChart& chart = form.LiveData()->Chart();
-
-    benchmark::RegisterBenchmark("BM_FillChart/whole_log", [&chart](benchmark::State& state) {
-        fillChart(state, chart, 0, static_cast<long>(kTenHours) - 1);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_FillChart/a_minute", [&chart](benchmark::State& state) {
-        const long middle = static_cast<long>(kTenHours) / 2;
-        fillChart(state, chart, middle, middle + kMinute);
-    })->Unit(benchmark::kMillisecond);
-    auto* plot = form.findChild<QCustomPlot*>("ChartLog");
-    if (!plot)
-        return 1;
-    plot->setFocus();
-    benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/sample", [&chart, plot](benchmark::State& state) {
-        moveCursor(state, chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::NoModifier);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/second", [&chart, plot](benchmark::State& state) {
-        moveCursor(state, chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::ShiftModifier);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_MoveCursor/a_minute/sample", [&chart, plot](benchmark::State& state) {
-        const long middle = static_cast<long>(kTenHours) / 2;
-        moveCursor(state, chart, *plot, middle, middle + kMinute, Qt::NoModifier);
-    })->Unit(benchmark::kMillisecond);
-    // The simulated converter reads out as an Innovate MTX-L; its ECU aims at 14.7 at part load.
-    form.findChild<QComboBox*>("ComboBoxO2")->setCurrentIndex(1);
-    form.O2Grid()->Model().FillTargets(147);
-    auto* xyView = form.findChild<TLogXYView*>("LogXYView");
-    auto* xyButton = form.findChild<QPushButton*>("ButtonLogXY");
-    if (!xyView || !xyButton)
-        return 1;
-    benchmark::RegisterBenchmark("BM_XYView/whole_log", [xyView, xyButton](benchmark::State& state) {
-        xyButton->setChecked(true);
-        xyView->WaitForBuild();
-        for (auto _ : state) {
-            xyView->Refresh();
+        benchmark::RegisterBenchmark("BM_FillChart/whole_log", [chart](benchmark::State& state) {
+            fillChart(state, *chart, 0, static_cast<long>(kTenHours) - 1);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FillChart/a_minute", [chart](benchmark::State& state) {
+            const long middle = static_cast<long>(kTenHours) / 2;
+            fillChart(state, *chart, middle, middle + kMinute);
+        })->Unit(benchmark::kMillisecond);
+        auto* plot = form.findChild<QCustomPlot*>("ChartLog");
+        if (!plot)
+            return false;
+        plot->setFocus();
+        benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/sample", [chart,
+                                                                        plot](benchmark::State& state) {
+            moveCursor(state, *chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::NoModifier);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_MoveCursor/whole_log/second", [chart,
+                                                                        plot](benchmark::State& state) {
+            moveCursor(state, *chart, *plot, 0, static_cast<long>(kTenHours) - 1, Qt::ShiftModifier);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_MoveCursor/a_minute/sample", [chart, plot](benchmark::State& state) {
+            const long middle = static_cast<long>(kTenHours) / 2;
+            moveCursor(state, *chart, *plot, middle, middle + kMinute, Qt::NoModifier);
+        })->Unit(benchmark::kMillisecond);
+        // The simulated converter reads out as an Innovate MTX-L; its ECU aims at 14.7 at part load.
+        form.findChild<QComboBox*>("ComboBoxO2")->setCurrentIndex(1);
+        form.O2Grid()->Model().FillTargets(147);
+        auto* xyView = form.findChild<TLogXYView*>("LogXYView");
+        auto* xyButton = form.findChild<QPushButton*>("ButtonLogXY");
+        if (!xyView || !xyButton)
+            return false;
+        benchmark::RegisterBenchmark("BM_XYView/whole_log", [xyView, xyButton](benchmark::State& state) {
+            xyButton->setChecked(true);
             xyView->WaitForBuild();
-            QApplication::processEvents();
-        }
-        int points = 0;
-        for (int graph = 0; graph < xyView->Plot()->graphCount(); ++graph)
-            points += xyView->Plot()->graph(graph)->dataCount();
-        state.counters["points"] = points;
-        xyButton->setChecked(false);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+            for (auto _ : state) {
+                xyView->Refresh();
+                xyView->WaitForBuild();
+                QApplication::processEvents();
+            }
+            int points = 0;
+            for (int graph = 0; graph < xyView->Plot()->graphCount(); ++graph)
+                points += xyView->Plot()->graph(graph)->dataCount();
+            state.counters["points"] = points;
+            xyButton->setChecked(false);
+        })->Unit(benchmark::kMillisecond);
+        return true;
+    });
 }

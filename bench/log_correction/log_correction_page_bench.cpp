@@ -17,14 +17,13 @@
 // Runs with QT_QPA_PLATFORM=offscreen unless another platform is set.
 
 #include "converter_sequence.h"
-#include "headless_application.h"
 #include "log.h"
 #include "log_correction_drive.h"
 #include "log_correction_page.h"
 #include "main_window.h"
 #include "o2_target_grid.h"
-#include "program_identity.h"
 #include "table.h"
+#include "window_benchmarks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,29 +114,21 @@ void drivesToTheBand(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    useOffscreenPlatformUnlessSet();
-    const TemporaryUserFolders userFolders;
-    if (!userFolders.isValid())
-        return 1;
-    QApplication app(argc, argv);
-    useProgramIdentity(kConfiguratorName);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
+    return RunWindowBenchmarks(argc, argv, [](TForm1& form) {
+        form.findChild<QComboBox*>("ComboBoxO2")->setCurrentIndex(1);
+        form.O2Grid()->Model().FillTargets(147);
+        form.WorkingTable()->ReplaceWithIdentity();
+        for (const LogSample& sample : ConverterSequence(kTenHours))
+            form.LiveData()->Store().append(sample);
 
-    TForm1 form;
-    form.show();
-    form.findChild<QComboBox*>("ComboBoxO2")->setCurrentIndex(1);
-    form.O2Grid()->Model().FillTargets(147);
-    form.WorkingTable()->ReplaceWithIdentity();
-    for (const LogSample& sample : ConverterSequence(kTenHours))
-        form.LiveData()->Store().append(sample);
-
-    benchmark::RegisterBenchmark("BM_PageOnTenHours", [&form](benchmark::State& state) {
-        pageOnTenHours(state, form);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_DrivesToTheBand", drivesToTheBand)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        benchmark::RegisterBenchmark(
+            "BM_PageOnTenHours",
+            [window = &form](benchmark::State& state) { pageOnTenHours(state, *window); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_DrivesToTheBand", drivesToTheBand)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        return true;
+    });
 }
