@@ -115,12 +115,16 @@ void TForm1::CreatePages() {
     mainPage = new TMainPage(*actions, *bus, *workingTable);
     tableGraphPage = new TTableGraphPage(*actions, *workingTable);
     tableComparePage = new TTableComparePage(*actions, *comparisonTable);
-    // The setup page, created below, holds the sensor selector before anyone can export; the X–Y view
-    // judges the drive as the log correction page, created below too, would now.
+    // The log's read-out and exports take O2 and throttle as the autotuning page, created below, sets
+    // them up; the X–Y view judges the drive as the log correction page, created below too, would now.
+    const auto units = [this] {
+        return ReadoutUnits{setupPage->SensorType(), targetGrid->TpsMin(), targetGrid->TpsMax(),
+                            DecimalSeparator()};
+    };
     const auto judging = [this] {
         return LogXYJudging{logCorrectionPage->Context(), logCorrectionPage->Settings()};
     };
-    logPage = new TLogPage(*actions, *log, [this] { return setupPage->SensorType(); }, judging);
+    logPage = new TLogPage(*actions, *log, units, judging);
     dashboardPage = new TDashboardPage(*actions, *workingTable, *log, *targetGrid);
     setupPage =
         new TAutotuningSetupPage({*actions, *link, *log, *targetGrid, *workingTable, *comparisonTable});
@@ -130,11 +134,6 @@ void TForm1::CreatePages() {
     };
     shareBarColours();
     connect(dashboardPage, &TDashboardPage::BarColoursChanged, this, shareBarColours);
-    // The log's read-out shows O2 and throttle as the autotuning page sets them up.
-    logPage->SetReadoutUnits([this] {
-        return ReadoutUnits{setupPage->SensorType(), targetGrid->TpsMin(), targetGrid->TpsMax(),
-                            DecimalSeparator()};
-    });
     firmwarePage = new TFirmwarePage(*actions);
     liveRun = new TLiveRun(this, {*actions, *bus, *link, *log, *workingTable, *mainPage, *dashboardPage,
                                   *setupPage, *firmwarePage});

@@ -41,9 +41,9 @@ template <typename Command> void ShowFailureOf(const Command& command) {
 
 } // namespace
 
-TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
+TLogPage::TLogPage(TActions& actions, Log& log, std::function<ReadoutUnits()> units,
                    std::function<LogXYJudging()> judging)
-    : actions(actions), log(log), sensorType(std::move(sensorType)) {
+    : actions(actions), log(log), units(std::move(units)) {
     setObjectName("LogTabSheet");
     ActionMainMenuBarLogGraph = Named<QMenuBar>("ActionMainMenuBarLogGraph");
     ChartLog = Named<QCustomPlot>("ChartLog");
@@ -66,6 +66,7 @@ TLogPage::TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
     AddItem(ActionMainMenuBarLogGraph, actions.LogChartExportPng);
     log.SetupChart(ChartLog);
     cursorPanel = new TLogCursorPanel(log.Chart(), log.Store());
+    cursorPanel->SetUnitsSource(this->units);
     log.Chart().SetFooter(cursorPanel);
 
     connect(actions.LogFileOpen, &TFileAction::Accept, this, &TLogPage::LogFileOpenOpenDialogCanClose);
@@ -101,7 +102,7 @@ void TLogPage::LogFileExportCsvSaveDialogCanClose(const QString& fileName, bool&
 }
 
 void TLogPage::LogFileExportMslSaveDialogCanClose(const QString& fileName, bool&) {
-    ShowFailureOf([&] { log.Files().ExportMsl(fileName, sensorType()); });
+    ShowFailureOf([&] { log.Files().ExportMsl(fileName, units().sensorType); });
 }
 
 void TLogPage::LogChartExportPngSaveDialogCanClose(const QString& fileName, bool&) {
@@ -133,10 +134,6 @@ void TLogPage::ActionSaveALLExecute() {
     actions.TabFileSave->trigger();
     actions.LogFileSave->FileName = DefaultFileName();
     actions.LogFileSave->trigger();
-}
-
-void TLogPage::SetReadoutUnits(std::function<ReadoutUnits()> units) {
-    cursorPanel->SetUnitsSource(std::move(units));
 }
 
 void TLogPage::showEvent(QShowEvent* event) {

@@ -20,10 +20,10 @@ class TLogCursorPanel;
 class TLogPage : public QWidget {
     Q_OBJECT
 public:
-    // Binds the Log's chart to the page's chart. sensorType gives the O2 sensor selected now, which
-    // the MSL export reads the log's O2 values as (a .log keeps no sensor type); judging what the X–Y
-    // view judges the drive's samples with.
-    TLogPage(TActions& actions, Log& log, std::function<int()> sensorType,
+    // Binds the Log's chart to the page's chart. units gives the O2 sensor selected now and the
+    // throttle calibration, which the cursor's read-out and the MSL export read the log's values with
+    // (a .log keeps no sensor type); judging what the X–Y view judges the drive's samples with.
+    TLogPage(TActions& actions, Log& log, std::function<ReadoutUnits()> units,
              std::function<LogXYJudging()> judging);
 
     void LogTabSheetShow();
@@ -41,8 +41,6 @@ public:
     // "Сохранить все": the table's save dialog, then the log's, each proposing the date-and-time name.
     void ActionSaveALLExecute();
     void ApplyLanguage(Language chosen);
-    // Where the cursor's read-out takes the O2 sensor and the throttle calibration from.
-    void SetReadoutUnits(std::function<ReadoutUnits()> units);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +48,7 @@ protected:
 private:
     TActions& actions;
     Log& log;
-    std::function<int()> sensorType;
+    std::function<ReadoutUnits()> units;
     Language language = Language::Russian;
     QMenuBar* ActionMainMenuBarLogGraph;
     QCustomPlot* ChartLog;
